@@ -1,0 +1,48 @@
+#include "window/staff_geometry.h"
+
+#include "sound/black_keys.h"
+
+namespace sonvirel {
+namespace {
+
+void walkStaff(StaffTable& table, int lowest, std::int32_t y, std::int32_t stepX,
+               std::int32_t& stepY) {
+  std::int32_t x = 56;
+  for (int i = 0; i < StaffNoteCount; ++i) {
+    if (!IsBlackKey(lowest + i)) {
+      y -= stepY;
+      stepY = stepY == 7 ? 6 : 7;
+    }
+    x += stepX;
+    table[i] = {x, y};
+  }
+}
+
+std::optional<NoteNumber> hit(const StaffTable& table, int lowest, std::int32_t x,
+                              std::int32_t y) {
+  for (int i = 0; i < StaffNoteCount; ++i) {
+    const TPoint& p = table[i];
+    if (p.x < x && x < p.x + GlyphWidth && p.y < y && y < p.y + GlyphHeight)
+      return static_cast<NoteNumber>(lowest + i);
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+void ComputeStaffPositions(StaffTable& bass, StaffTable& treble, std::int32_t& stepX,
+                           std::int32_t& stepY) {
+  stepY = 6;
+  stepX = 31;
+  walkStaff(bass, BassLowest, 260, stepX, stepY);
+  walkStaff(treble, TrebleLowest, 114, stepX, stepY);
+}
+
+std::optional<NoteNumber> StaffHitTest(const StaffTable& bass, const StaffTable& treble,
+                                       std::int32_t x, std::int32_t y) {
+  if (auto n = hit(bass, BassLowest, x, y))
+    return n;
+  return hit(treble, TrebleLowest, x, y);
+}
+
+} // namespace sonvirel

@@ -1,0 +1,35 @@
+#include "window/toolkit/waits.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <thread>
+
+namespace sonvirel {
+namespace {
+
+class RealWaits final : public Waits {
+public:
+  void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void processMessages() override {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+};
+
+RealWaits realWaits;
+Waits* current = &realWaits;
+
+} // namespace
+
+void setWaits(Waits* waits) { current = waits ? waits : &realWaits; }
+
+void Sleep(int ms) {
+  // A negative length would otherwise be an endless wait.
+  if (ms <= 0)
+    return;
+  current->sleep(ms);
+}
+
+void ProcessMessages() { current->processMessages(); }
+
+} // namespace sonvirel
