@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace sonvirel {
+
+class ResourceNotFound : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The bytes of the built-in melody script of that name ("melo1" to "melo5"), found
+// without regard to case. Throws ResourceNotFound ("Resource melo7 not found").
+QByteArray MelodyResource(const QString& name);
+
+} // namespace sonvirel
