@@ -1,0 +1,30 @@
+#pragma once
+
+#include "playback/script_actions.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace sonvirel {
+
+// A script names a note the keyboard does not have; nothing of that line has sounded.
+class NoteRangeError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The base note length of the melody player in milliseconds. The player sets it when a
+// playback begins; "T" lines move it by 80.
+extern std::int32_t BaseDuration;
+
+// Milliseconds for a duration code, from BaseDuration as it is now. Code 0 stands for a
+// line too short to hold one.
+std::int32_t DurationOf(char code);
+
+// Executes one script line through the actions and returns when it is over. Throws
+// ConvertError for a number that does not convert and NoteRangeError for a note outside
+// 36..96; either way before any note of the line sounds.
+void RunScriptLine(std::string_view line, ScriptActions& actions);
+
+} // namespace sonvirel
