@@ -1,6 +1,30 @@
-#include <QApplication>
+#include "sound/midi/midi_output.h"
+#include "window/fmus.h"
+#include "window/toolkit/application.h"
+#include "window/toolkit/guarded_application.h"
+
+#include <QScreen>
+
+using namespace sonvirel;
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  // Every position in the window is a screen pixel.
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  GuardedApplication app(argc, argv);
+  Application::setTitle("Sonvirel");
+
+  int result = 0;
+  {
+    TFMus window;
+    if (const QScreen* screen = window.screen()) {
+      QRect frame = window.frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      window.move(frame.topLeft());
+    }
+    window.show();
+    result = app.exec();
+  } // hidden and destroyed here, which closes the port
+  setMidiOutput(nullptr);
+  return result;
 }

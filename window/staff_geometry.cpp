@@ -18,8 +18,7 @@ void walkStaff(StaffTable& table, int lowest, std::int32_t y, std::int32_t stepX
   }
 }
 
-std::optional<NoteNumber> hit(const StaffTable& table, int lowest, std::int32_t x,
-                              std::int32_t y) {
+std::optional<NoteNumber> hit(const StaffTable& table, int lowest, std::int32_t x, std::int32_t y) {
   for (int i = 0; i < StaffNoteCount; ++i) {
     const TPoint& p = table[i];
     if (p.x < x && x < p.x + GlyphWidth && p.y < y && y < p.y + GlyphHeight)

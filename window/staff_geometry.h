@@ -15,8 +15,8 @@ struct TPoint {
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-inline constexpr int BassLowest = 36;    // lower staff: 36..62
-inline constexpr int TrebleLowest = 60;  // upper staff: 60..86
+inline constexpr int BassLowest = 36;   // lower staff: 36..62
+inline constexpr int TrebleLowest = 60; // upper staff: 60..86
 inline constexpr int StaffNoteCount = 27;
 inline constexpr int GlyphWidth = 20;
 inline constexpr int GlyphHeight = 18;

@@ -16,8 +16,9 @@ void RecordingMidiOutput::deviceCaps(unsigned device, MidiOutCaps& caps) {
     return;
   const QByteArray& name = devices[device];
   std::memset(caps.productName, 0, sizeof caps.productName);
-  std::memcpy(caps.productName, name.constData(),
-              std::min<std::size_t>(sizeof caps.productName, static_cast<std::size_t>(name.size())));
+  std::memcpy(
+      caps.productName, name.constData(),
+      std::min<std::size_t>(sizeof caps.productName, static_cast<std::size_t>(name.size())));
 }
 
 void RecordingMidiOutput::open(MidiHandle* handle, unsigned device) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "sound/note_number.h"
+
+#include <cstdint>
+
+namespace sonvirel {
+
+// Equal temperament with note 69 at 440 Hz, rounded to whole hertz / to the nearest note.
+std::int64_t NoteToHz(NoteNumber note);
+NoteNumber HzToNote(std::int32_t hz);
+
+} // namespace sonvirel

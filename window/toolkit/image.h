@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace sonvirel {
+
+// A picture shown at its own size from its top-left corner, so that mouse coordinates
+// are picture coordinates. The picture is drawn into in place.
+class TImage : public QWidget {
+  Q_OBJECT
+public:
+  TImage(QWidget* parent, const QString& name, QRect geometry, QImage picture);
+
+  QImage& picture() { return picture_; }
+  const QImage& picture() const { return picture_; }
+  // Makes every colour drawn later stored exactly.
+  void setTrueColor();
+  // Draws graphic with its top-left corner at (x, y), leaving out its transparent colour
+  // (the colour of its bottom-left pixel), and repaints at the next paint.
+  void Draw(int x, int y, const QImage& graphic);
+
+  std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
+  std::function<void(int x, int y)> OnMouseMove;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+  QImage picture_;
+};
+
+} // namespace sonvirel

@@ -1,0 +1,26 @@
+#include "window/toolkit/list_box.h"
+
+namespace sonvirel {
+
+TListBox::TListBox(QWidget* parent, const QStringList& items, int itemHeight)
+    : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  for (const QString& text : items) {
+    auto* item = new QListWidgetItem(text, this);
+    item->setSizeHint(QSize(0, itemHeight));
+  }
+}
+
+void TListBox::setItemIndex(int index) {
+  QSignalBlocker quiet(this);
+  if (index < 0 || index >= count()) {
+    setCurrentRow(-1);
+    clearSelection();
+    return;
+  }
+  setCurrentRow(index);
+}
+
+} // namespace sonvirel

@@ -1,0 +1,53 @@
+#include "window/toolkit/popup_menu.h"
+
+#include "window/toolkit/error_box.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
+
+namespace sonvirel {
+
+TPopupMenu::TPopupMenu(QWidget* window)
+    : QObject(window), window_(window), menu_(new QMenu(window)) {
+  qApp->installEventFilter(this);
+}
+
+TPopupMenu::Item& TPopupMenu::addItem(const QString& caption, QKeySequence shortcut, bool visible) {
+  auto* action = menu_->addAction(caption);
+  // Shown in the menu; the key itself is handled by the event filter below.
+  action->setShortcut(shortcut);
+  action->setShortcutContext(Qt::WidgetShortcut);
+  action->setVisible(visible);
+  items_.push_back(Item{action, shortcut, {}});
+  const std::size_t index = items_.size() - 1;
+  connect(action, &QAction::triggered, this, [this, index] { click(items_[index]); });
+  return items_.back();
+}
+
+void TPopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }
+
+void TPopupMenu::click(Item& item) {
+  if (item.action->isEnabled() && item.onClick)
+    Guarded(item.onClick);
+}
+
+bool TPopupMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != window_)
+    return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QKeySequence pressed(key->keyCombination());
+  for (Item& item : items_) {
+    if (!item.shortcut.isEmpty() && item.shortcut == pressed) {
+      click(item);
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace sonvirel
