@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace sonvirel::test {
 
 unsigned RecordingMidiOutput::deviceCount() {
   log_.add("count");
+  if (failOnCount)
+    throw std::runtime_error("No devices");
   return static_cast<unsigned>(devices.size());
 }
 
@@ -50,6 +53,8 @@ void RecordingMidiOutput::setVolume(VolumeTarget target, std::uint32_t volume) {
 }
 
 void RecordingMidiOutput::close(MidiHandle handle) {
+  if (onClose)
+    onClose();
   log_.add(handle == Handle ? QString("close") : QString("close @%1").arg(handle));
 }
 

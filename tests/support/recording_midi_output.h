@@ -4,6 +4,7 @@
 #include "support/call_log.h"
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 namespace sonvirel::test {
@@ -20,6 +21,9 @@ public:
   // 32-byte record as it stands (a 32-byte name therefore has no NUL).
   std::vector<QByteArray> devices{QByteArray("Recording synth")};
   static constexpr MidiHandle Handle = 0x51;
+  // Hooks for tests that look at the moment of a call or make the count fail.
+  std::function<void()> onClose;
+  bool failOnCount = false;
 
   unsigned deviceCount() override;
   void deviceCaps(unsigned device, MidiOutCaps& caps) override;

@@ -25,4 +25,6 @@ void Terminate() {
 
 bool terminated() { return terminateRequested; }
 
+void resetTermination() { terminateRequested = false; }
+
 } // namespace sonvirel::Application

@@ -15,6 +15,8 @@ QString title();
 // handler that is running (a melody, say) goes on to its end first.
 void Terminate();
 bool terminated();
+// Forgets an earlier request; for tests that make several in one process.
+void resetTermination();
 
 } // namespace Application
 } // namespace sonvirel

@@ -20,7 +20,7 @@ TPopupMenu::Item& TPopupMenu::addItem(const QString& caption, QKeySequence short
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WidgetShortcut);
   action->setVisible(visible);
-  items_.push_back(Item{action, shortcut, {}});
+  items_.push_back(Item{action, shortcut, {}, true});
   const std::size_t index = items_.size() - 1;
   connect(action, &QAction::triggered, this, [this, index] { click(items_[index]); });
   return items_.back();
@@ -29,12 +29,13 @@ TPopupMenu::Item& TPopupMenu::addItem(const QString& caption, QKeySequence short
 void TPopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }
 
 void TPopupMenu::click(Item& item) {
-  if (item.action->isEnabled() && item.onClick)
+  if (item.enabled && item.onClick)
     Guarded(item.onClick);
 }
 
 bool TPopupMenu::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+  const bool press = event->type() == QEvent::KeyPress;
+  if ((!press && event->type() != QEvent::ShortcutOverride) || !watched->isWidgetType())
     return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget->window() != window_)
@@ -42,10 +43,13 @@ bool TPopupMenu::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   const QKeySequence pressed(key->keyCombination());
   for (Item& item : items_) {
-    if (!item.shortcut.isEmpty() && item.shortcut == pressed) {
+    if (item.shortcut.isEmpty() || item.shortcut != pressed)
+      continue;
+    // Claimed before any control or shortcut can take it; the press then clicks.
+    event->accept();
+    if (press)
       click(item);
-      return true;
-    }
+    return true;
   }
   return false;
 }

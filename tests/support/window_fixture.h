@@ -1,0 +1,47 @@
+#pragma once
+
+#include "support/call_log.h"
+#include "support/fake_waits.h"
+#include "support/recording_midi_output.h"
+#include "window/fmus.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace sonvirel::test {
+
+// A started program with everything outside replaced: MIDI calls and waits go to one
+// log, the error box to a list of messages. Construction runs the window's creation;
+// activate() shows it and lets the first activation happen as on a desktop.
+class WindowFixture {
+public:
+  WindowFixture();
+  ~WindowFixture();
+
+  // Shows the window and waits for its first activation; returns the log and clears it.
+  QStringList activate();
+  // The log since the last take.
+  QStringList take() { return log.take(); }
+
+  // Input the way a user makes it, delivered at once.
+  void pressKey(int note, Qt::MouseButton button = Qt::LeftButton);
+  void click(QWidget* widget);
+  void clickStaff(int x, int y, Qt::MouseButton button = Qt::LeftButton);
+  void pressOnPanel(QPoint panelPoint);
+  void keyPress(QWidget* widget, int key);
+  // The same input, posted: it waits in the queue for the next message pump.
+  void postKeyPress(int note);
+  void postClick(QWidget* widget);
+
+  CallLog log;
+  RecordingMidiOutput midi{log};
+  FakeWaits waits{log};
+  QStringList errors;
+  std::unique_ptr<TFMus> window;
+  TFMus& w() { return *window; }
+};
+
+// Everything the program keeps process-wide goes back to its state at program start.
+void ResetProcessState();
+
+} // namespace sonvirel::test
