@@ -1,0 +1,178 @@
+#include "staff_drawing.h"
+
+#include "colour_reduction.h"
+#include "outline_fit.h"
+#include "sound/black_keys.h"
+#include "window/staff_geometry.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace sonvirel {
+namespace {
+
+const QRgb white = qRgb(255, 255, 255);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb staffGrey = qRgb(181, 181, 181);
+const QRgb ledgerGrey = qRgb(198, 198, 198);
+
+constexpr std::array upperLines = {51, 64, 77, 90, 103};
+constexpr std::array lowerLines = {184, 197, 210, 223, 236};
+constexpr int linesFrom = 34;
+constexpr int linesTo = 919;
+
+struct Ledger {
+  int row, from, to;
+};
+constexpr std::array<Ledger, 6> ledgers = {{{116, 80, 145},
+                                            {38, 730, 825},
+                                            {25, 826, 919},
+                                            {171, 826, 919},
+                                            {249, 140, 235},
+                                            {262, 80, 205}}};
+
+constexpr std::array<const char*, 12> germanNames = {"C",   "Cis", "D",   "Dis", "E", "F",
+                                                     "Fis", "G",   "Gis", "A",   "B", "H"};
+
+// Boxes in continuous picture coordinates: columns 43..76 start at 43.0 and are 34 wide.
+const QRectF braceBox(11, 32, 18, 216);
+const QRectF trebleBox(43, 24, 34, 102);
+const QRectF bassBox(42, 183, 29, 41);
+const QRectF upperDot(72, 187, 6, 6);
+const QRectF lowerDot(72, 201, 6, 6);
+constexpr qreal gLine = 90.5;  // middle of pixel row 90: the treble clef's curl
+constexpr qreal fLine = 197.5; // the bass clef's head
+constexpr qreal namesTop = 137;
+constexpr qreal namesBaseline = 146;
+
+void horizontalLine(QImage& image, int row, int from, int to, QRgb colour) {
+  for (int x = from; x <= to; ++x)
+    image.setPixel(x, row, colour);
+}
+
+// Middles of the five lines of the font's own staff symbol, top to bottom.
+std::array<qreal, 5> fontStaffLines(const QRawFont& music) {
+  const QList<QPolygonF> parts = characterOutline(music, U'\U0001D11A').toSubpathPolygons();
+  std::array<qreal, 5> middles{};
+  for (int i = 0; i < 5 && i < parts.size(); ++i)
+    middles[static_cast<std::size_t>(i)] = parts[i].boundingRect().center().y();
+  std::sort(middles.begin(), middles.end());
+  return middles;
+}
+
+QPainterPath sharpSign(qreal left, qreal top) {
+  QPainterPath sign;
+  sign.setFillRule(Qt::WindingFill);
+  sign.addRect(QRectF(left + 2, top + 1, 1, 8));
+  sign.addRect(QRectF(left + 6, top, 1, 8));
+  for (qreal drop : {0.0, 3.6}) {
+    QPolygonF bar;
+    bar << QPointF(left, top + 2.9 + drop) << QPointF(left + 9, top + 1.6 + drop)
+        << QPointF(left + 9, top + 3.3 + drop) << QPointF(left, top + 4.6 + drop);
+    sign.addPolygon(bar);
+    sign.closeSubpath();
+  }
+  return sign;
+}
+
+QPainterPath textOutline(const QRawFont& font, const QString& text) {
+  const QList<quint32> glyphs = font.glyphIndexesForString(text);
+  const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+  QPainterPath path;
+  QPointF pen;
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    path.addPath(font.pathForGlyph(glyphs[i]).translated(pen));
+    pen += advances[i];
+  }
+  return path;
+}
+
+// The name of each column: capital tops on namesTop, baseline on namesBaseline, the ink centred
+// under the column's heads. Overshoots of round letters are clipped to the band.
+void drawNames(QPainter& painter, const QRawFont& font, const StaffTable& positions) {
+  const qreal capHeight = characterOutline(font, U'H').boundingRect().height();
+  const qreal scale = (namesBaseline - namesTop) / capHeight;
+  painter.save();
+  painter.setClipRect(QRectF(0, namesTop, 940, namesBaseline - namesTop));
+  for (int k = 0; k < StaffNoteCount; ++k) {
+    const QPainterPath name = textOutline(font, germanNames[k % 12]);
+    const qreal middle = name.boundingRect().center().x();
+    QTransform place;
+    place.translate(positions[k].x + 10 - middle * scale, namesBaseline);
+    place.scale(scale, scale);
+    painter.fillPath(place.map(name), Qt::black);
+  }
+  painter.restore();
+}
+
+void drawSymbols(QImage& image, const StaffFonts& fonts, const StaffTable& bass,
+                 const StaffTable& treble) {
+  const std::array<qreal, 5> lines = fontStaffLines(fonts.music);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+
+  painter.fillPath(fitOutline(characterOutline(fonts.music, U'\U0001D114'), braceBox), Qt::black);
+  painter.fillPath(fitOutline(characterOutline(fonts.music, U'\U0001D11E'), trebleBox,
+                              HeightAnchor{lines[3], gLine}),
+                   Qt::black);
+  // The font puts the F clef's round head a fifth of a space above its F line; ours sits on it.
+  const qreal fClefHead = lines[1] - 0.2 * (lines[1] - lines[0]);
+  painter.fillPath(fitOutline(largestSubpath(characterOutline(fonts.music, U'\U0001D122')), bassBox,
+                              HeightAnchor{fClefHead, fLine}),
+                   Qt::black);
+  painter.setBrush(Qt::black);
+  painter.drawEllipse(upperDot);
+  painter.drawEllipse(lowerDot);
+
+  for (const StaffTable* table : {&bass, &treble}) {
+    const int lowest = table == &bass ? BassLowest : TrebleLowest;
+    for (int i = 0; i < StaffNoteCount; ++i)
+      if (IsBlackKey(lowest + i))
+        painter.fillPath(sharpSign((*table)[i].x - 8, (*table)[i].y + 5), Qt::black);
+  }
+  drawNames(painter, fonts.names, bass);
+}
+
+void stampHead(QImage& image, const IndexedPicture& glyph, TPoint at) {
+  for (int y = 0; y < glyph.height; ++y)
+    for (int x = 0; x < glyph.width; ++x) {
+      const QRgb c = glyph.palette[glyph.at(x, y)];
+      if (c != white)
+        image.setPixel(at.x + x, at.y + y, c);
+    }
+}
+
+} // namespace
+
+QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyph) {
+  StaffTable bass;
+  StaffTable treble;
+  std::int32_t stepX = 0;
+  std::int32_t stepY = 0;
+  ComputeStaffPositions(bass, treble, stepX, stepY);
+
+  QImage image(940, 290, QImage::Format_RGB32);
+  image.fill(white);
+  for (int row : upperLines)
+    horizontalLine(image, row, linesFrom, linesTo, staffGrey);
+  for (int row : lowerLines)
+    horizontalLine(image, row, linesFrom, linesTo, staffGrey);
+  for (const Ledger& l : ledgers)
+    horizontalLine(image, l.row, l.from, l.to, ledgerGrey);
+  for (int row = upperLines.front(); row <= lowerLines.back(); ++row)
+    horizontalLine(image, row, 32, 33, black);
+
+  drawSymbols(image, fonts, bass, treble);
+  quantiseSmoothedGreys(image, {white, black, staffGrey, ledgerGrey});
+
+  // Heads last and unsmoothed: a head over a line replaces the line's pixels with its own.
+  for (const StaffTable* table : {&bass, &treble})
+    for (const TPoint& p : *table)
+      stampHead(image, blackGlyph, p);
+  return image;
+}
+
+} // namespace sonvirel

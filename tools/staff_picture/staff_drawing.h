@@ -1,0 +1,19 @@
+#pragma once
+
+#include "indexed_picture.h"
+
+#include <QImage>
+#include <QRawFont>
+
+namespace sonvirel {
+
+struct StaffFonts {
+  QRawFont music; // clefs, brace and the five-line staff that places the clefs
+  QRawFont names; // a sans face for the note names
+};
+
+// The 940 x 290 grand staff with every head black, in at most 256 colours (the smoothed edges
+// are already reduced). The heads are exactly the non-white pixels of blackGlyph.
+QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyph);
+
+} // namespace sonvirel
