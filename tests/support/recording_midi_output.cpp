@@ -58,4 +58,12 @@ void RecordingMidiOutput::close(MidiHandle handle) {
   log_.add(handle == Handle ? QString("close") : QString("close @%1").arg(handle));
 }
 
+QString NoteOnEntry(int note) {
+  return QString("msg 90 %1 7F 00").arg(QString::number(note, 16).toUpper(), 2, QChar('0'));
+}
+
+QString NoteOffEntry(int note) {
+  return QString("msg 80 %1 7F 00").arg(QString::number(note, 16).toUpper(), 2, QChar('0'));
+}
+
 } // namespace sonvirel::test

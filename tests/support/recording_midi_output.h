@@ -37,4 +37,8 @@ private:
   CallLog& log_;
 };
 
+// Log entries of the note messages, as the recording writes them.
+QString NoteOnEntry(int note);
+QString NoteOffEntry(int note);
+
 } // namespace sonvirel::test

@@ -1,0 +1,185 @@
+// Instrument, volume and balance as the port sees them, driven through the controls.
+#include "sound/volume_words.h"
+#include "support/window_fixture.h"
+#include "window/toolkit/guarded_application.h"
+#include "window/toolkit/radio_group.h"
+#include "window/toolkit/track_bar.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+
+using namespace sonvirel;
+using namespace sonvirel::test;
+
+namespace {
+
+const QStringList keyPress60 = {"msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"};
+
+void pickInstrument(TFMus& w, int index) {
+  QAbstractButton* option = w.RadioGroup1->button(index);
+  QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
+}
+
+} // namespace
+
+class SoundSettingsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void balanceGivesTheWorkedWords_data() {
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("balance");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("centre") << 65535 << 65535 << 65535 << 65535;
+    QTest::newRow("full left") << 65535 << 0 << 65535 << 0;
+    QTest::newRow("full right") << 65535 << 131070 << 0 << 65535;
+    QTest::newRow("left quarter") << 65535 << 32768 << 65535 << 32768;
+    QTest::newRow("right quarter") << 65535 << 131070 - 32768 << 32768 << 65535;
+    QTest::newRow("just left") << 65535 << 65534 << 65535 << 65534;
+    QTest::newRow("just right") << 65535 << 65536 << 65534 << 65535;
+    QTest::newRow("centre, lower volume") << 32000 << 65535 << 32000 << 32000;
+    QTest::newRow("19531.548 rounds up") << 32000 << 40000 << 32000 << 19532;
+    QTest::newRow("15171.130 rounds down") << 32000 << 100000 << 15171 << 32000;
+    QTest::newRow("0.49999") << 1 << 32767 << 1 << 0;
+    QTest::newRow("0.50001") << 1 << 32768 << 1 << 1;
+    QTest::newRow("silent") << 0 << 12345 << 0 << 0;
+  }
+  void balanceGivesTheWorkedWords() {
+    QFETCH(int, volume);
+    QFETCH(int, balance);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    WindowFixture f;
+    f.activate();
+    f.w().TrackBar2->setPosition(balance == 65535 ? 1 : 65535);
+    f.w().TrackBar1->setPosition(volume == 65535 ? 0 : 65535);
+    f.take();
+    f.w().TrackBar1->setPosition(volume);
+    f.w().TrackBar2->setPosition(balance);
+    const QStringList log = f.take();
+    QCOMPARE(log.last(), QString("device-volume %1 %2").arg(left).arg(right));
+    QCOMPARE(LeftVolume, left);
+    QCOMPARE(RightVolume, right);
+  }
+
+  void muteAndUnmute() {
+    WindowFixture f;
+    f.activate();
+    f.w().TrackBar1->setPosition(32000);
+    f.take();
+    f.click(f.w().Button1);
+    QCOMPARE(f.take(), QStringList({"port-volume 0", "device-volume 0 0"}));
+    QCOMPARE(SavedVolume, 32000);
+    QCOMPARE(f.w().Button1->text(), QString("M"));
+    f.click(f.w().Button1);
+    QCOMPARE(f.take(), QStringList({"port-volume 32000", "device-volume 32000 32000"}));
+    // Moved up by hand after a mute, the new position is the one a mute keeps.
+    f.click(f.w().Button1);
+    f.w().TrackBar1->setPosition(5000);
+    f.click(f.w().Button1);
+    QCOMPARE(SavedVolume, 5000);
+    f.take();
+    f.click(f.w().Button1);
+    QCOMPARE(f.take(), QStringList({"port-volume 5000", "device-volume 5000 5000"}));
+  }
+
+  void muteWithNothingSavedChangesNothing() {
+    WindowFixture f;
+    f.activate();
+    f.w().TrackBar1->setPosition(0);
+    f.take();
+    f.click(f.w().Button1);
+    QCOMPARE(f.take(), QStringList());
+    QCOMPARE(f.w().TrackBar1->Position(), 0);
+  }
+
+  void centreSendsOnlyWhenOffCentre() {
+    WindowFixture f;
+    f.activate();
+    f.take();
+    f.click(f.w().Button2);
+    QCOMPARE(f.take(), QStringList());
+    f.w().TrackBar1->setPosition(40000);
+    f.w().TrackBar2->setPosition(10);
+    f.take();
+    f.click(f.w().Button2);
+    QCOMPARE(f.take(), QStringList({"device-volume 40000 40000"}));
+  }
+
+  void anInstrumentChosenWhileIdleWaitsForTheNextKey() {
+    WindowFixture f;
+    f.activate();
+    f.take();
+    pickInstrument(f.w(), 1); // "Orgel"
+    QCOMPARE(f.w().RadioGroup1->ItemIndex(), 1);
+    QCOMPARE(f.take(), QStringList());
+    // A staff click sends no program: it sounds with the one last sent.
+    f.clickStaff(97, 116);
+    QCOMPARE(f.take(), keyPress60);
+    f.pressKey(60);
+    QCOMPARE(f.take(),
+             QStringList({"msg C0 30 00 00", "port-volume 65535", "device-volume 65535 65535"}) +
+                 keyPress60);
+  }
+
+  void anInstrumentChosenDuringPlaybackIsSentAtOnce() {
+    WindowFixture f;
+    f.activate();
+    f.take();
+    f.w().Idle = false; // as while a melody plays
+    pickInstrument(f.w(), 12);
+    QCOMPARE(f.take(),
+             QStringList({"msg C0 42 00 00", "port-volume 65535", "device-volume 65535 65535"}));
+  }
+
+  void indexesOutsideTheTableGiveProgramSeven_data() {
+    QTest::addColumn<int>("index");
+    QTest::newRow("Clavinet") << 14;
+    QTest::newRow("no selection") << -1;
+  }
+  void indexesOutsideTheTableGiveProgramSeven() {
+    QFETCH(int, index);
+    WindowFixture f;
+    f.activate();
+    f.w().RadioGroup1->setItemIndex(index);
+    f.take();
+    f.w().ApplyInstrument();
+    QCOMPARE(f.take(),
+             QStringList({"msg C0 07 00 00", "port-volume 65535", "device-volume 65535 65535"}));
+  }
+
+  void applyInstrumentWhileMutedKeepsTheDeviceSilent() {
+    WindowFixture f;
+    f.activate();
+    f.click(f.w().Button1);
+    f.take();
+    f.w().ApplyInstrument();
+    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 0 0"}));
+  }
+
+  void aDragSendsForEveryNotificationAndTheUnchangedEnd() {
+    WindowFixture f;
+    f.activate();
+    f.take();
+    TTrackBar* bar = f.w().TrackBar2;
+    const QPoint handle = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
+    QTest::mouseMove(bar, handle + QPoint(-30, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, handle + QPoint(-30, 0));
+    const QStringList log = f.take();
+    QVERIFY2(log.size() == 2, qPrintable(log.join(", ")));
+    QCOMPARE(log[0], log[1]);
+    QVERIFY(log[0].startsWith("device-volume 65535 "));
+    QVERIFY(log[0] != "device-volume 65535 65535");
+  }
+};
+
+int main(int argc, char** argv) {
+  GuardedApplication app(argc, argv);
+  SoundSettingsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_sound_settings.moc"
