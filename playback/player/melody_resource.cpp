@@ -4,9 +4,19 @@
 #include <QFile>
 
 namespace sonvirel {
+namespace {
+
+QString& melodyFolder() {
+  static QString folder;
+  return folder;
+}
+
+} // namespace
+
+void setMelodyFolder(const QString& folder) { melodyFolder() = folder; }
 
 QByteArray MelodyResource(const QString& name) {
-  const QDir dir(":/melodies");
+  const QDir dir(melodyFolder().isEmpty() ? QStringLiteral(":/melodies") : melodyFolder());
   for (const QString& entry : dir.entryList(QDir::Files)) {
     if (entry.compare(name, Qt::CaseInsensitive) != 0)
       continue;

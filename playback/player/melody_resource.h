@@ -15,4 +15,7 @@ public:
 // without regard to case. Throws ResourceNotFound ("Resource melo7 not found").
 QByteArray MelodyResource(const QString& name);
 
+// Where the scripts are looked up: the built-in ones unless tests point elsewhere.
+void setMelodyFolder(const QString& folder); // empty: the built-in scripts
+
 } // namespace sonvirel

@@ -23,7 +23,10 @@ WindowFixture::WindowFixture() {
   ResetProcessState();
   setMidiOutput(&midi);
   setWaits(&waits);
-  setErrorBoxReporter([this](const QString& message) { errors << message; });
+  setErrorBoxReporter([this](const QString& message) {
+    errors << message;
+    log.add("error " + message);
+  });
   window = std::make_unique<TFMus>();
 }
 

@@ -11,8 +11,9 @@
 namespace sonvirel::test {
 
 // A started program with everything outside replaced: MIDI calls and waits go to one
-// log, the error box to a list of messages. Construction runs the window's creation;
-// activate() shows it and lets the first activation happen as on a desktop.
+// log, the error box to a list of messages and, as "error <message>", to the log too. Construction
+// runs the window's creation; activate() shows it and lets the first activation happen as on a
+// desktop.
 class WindowFixture {
 public:
   WindowFixture();

@@ -178,6 +178,7 @@ private slots:
             [] { Guarded([] { throw std::runtime_error("Something broke"); }); });
     f.click(f.w().Button2);
     QCOMPARE(f.errors, QStringList({"Something broke"}));
+    QCOMPARE(f.take(), QStringList({"error Something broke"}));
     f.pressKey(60);
     QCOMPARE(f.take(),
              QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",

@@ -1,0 +1,297 @@
+// "Melodie spielen" and "Stop": whole ordered logs of notes, waits and errors, with the
+// clicks made while a note is held arriving at the next message pump, as they would.
+#include "playback/player/melody_resource.h"
+#include "support/window_fixture.h"
+#include "window/toolkit/application.h"
+#include "window/toolkit/guarded_application.h"
+#include "window/toolkit/list_box.h"
+#include "window/toolkit/radio_group.h"
+#include "window/toolkit/up_down.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace sonvirel;
+using namespace sonvirel::test;
+
+namespace {
+
+const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
+                                "device-volume 65535 65535"};
+
+QStringList note(int n, int ms) {
+  return {NoteOnEntry(n), QString("sleep %1").arg(ms), NoteOffEntry(n)};
+}
+
+QStringList sweep() {
+  QStringList offs;
+  for (int n = 36; n <= 96; ++n)
+    offs << NoteOffEntry(n);
+  return offs;
+}
+
+// The notes of the digits tune, 61 + digit.
+QStringList digitsTune(int tones) {
+  const QString digits = "31415926535897932384626433832795028841971693993751";
+  QStringList log;
+  for (int i = 0; i < tones; ++i)
+    log << note(61 + digits[i].digitValue(), 200);
+  return log;
+}
+
+} // namespace
+
+class PlayerTest : public QObject {
+  Q_OBJECT
+
+private:
+  QTemporaryDir scripts;
+
+  // Script n of the melody list (1..5); CR LF between lines, none after the last.
+  void writeScript(int n, const QStringList& lines) {
+    QFile file(scripts.filePath(QString("MELO%1").arg(n)));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join("\r\n").toLatin1());
+  }
+
+  // A started, activated window with entry `entry` of the melody list selected.
+  void start(WindowFixture& f, int entry) {
+    f.activate();
+    f.w().LB3->setItemIndex(entry);
+    f.take();
+  }
+
+  void expectIdle(TFMus& w) {
+    QVERIFY(w.Idle);
+    QCOMPARE(w.D1->text(), QString("Melodie spielen"));
+    QVERIFY(w.D9->isEnabled());
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(scripts.isValid());
+    setMelodyFolder(scripts.path());
+    writeScript(1, {"1V60", "3H60,64,67", "N148", "1V62", "N048", "1H64"});
+  }
+  void cleanupTestCase() { setMelodyFolder({}); }
+  void init() { Application::resetTermination(); }
+
+  void aMelodyPlaysToItsEndWithNoSweep() {
+    WindowFixture f;
+    start(f, 0);
+    bool playingLooked = false;
+    f.waits.duringWait(1, [&] {
+      playingLooked = !f.w().Idle && f.w().D1->text() == "Stop" && !f.w().D9->isEnabled();
+    });
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + note(60, 720) +
+                           QStringList({NoteOnEntry(60), NoteOnEntry(64), NoteOnEntry(67),
+                                        "sleep 360", NoteOffEntry(60), NoteOffEntry(64),
+                                        NoteOffEntry(67), NoteOnEntry(48)}) +
+                           note(62, 720) + QStringList({NoteOffEntry(48)}) + note(64, 360));
+    QVERIFY(playingLooked);
+    expectIdle(f.w());
+    // Played again: the list is replaced, not extended, and the log is the same.
+    const std::vector<std::string> lines = *f.w().MelodyLines;
+    f.click(f.w().D1);
+    QCOMPARE(f.take().size(), 21);
+    QCOMPARE(*f.w().MelodyLines, lines);
+  }
+
+  void aStopEndsTheLineInProgressThenSilencesEveryKey() {
+    WindowFixture f;
+    start(f, 0);
+    f.waits.duringWait(2, [&] { f.postClick(f.w().D1); }); // while the chord sounds
+    f.click(f.w().D1);
+    QCOMPARE(f.take(),
+             instrument + note(60, 720) +
+                 QStringList({NoteOnEntry(60), NoteOnEntry(64), NoteOnEntry(67), "sleep 360",
+                              NoteOffEntry(60), NoteOffEntry(64), NoteOffEntry(67)}) +
+                 sweep());
+    expectIdle(f.w());
+  }
+
+  void aStopDuringTheLastLineStillSilences() {
+    WindowFixture f;
+    start(f, 0);
+    f.waits.duringWait(4, [&] { f.postClick(f.w().D1); });
+    f.click(f.w().D1);
+    const QStringList log = f.take();
+    QCOMPARE(log.mid(log.size() - 63), QStringList({"sleep 360", NoteOffEntry(64)}) + sweep());
+  }
+
+  void twoQuickClicksPlayTheFirstLineThenStop() {
+    WindowFixture f;
+    start(f, 0);
+    f.postClick(f.w().D1); // still queued when the playback pumps before its first line
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + note(60, 720) + sweep());
+    expectIdle(f.w());
+  }
+
+  void theDigitsTunePlaysFiftyTonesWithoutASweep() {
+    WindowFixture f;
+    start(f, 5);
+    f.click(f.w().D1);
+    const QStringList log = f.take();
+    QCOMPARE(log, instrument + digitsTune(50));
+    QCOMPARE(log.mid(3, 3), note(64, 200));          // "3": 330 Hz
+    QCOMPARE(log.mid(3 + 32 * 3, 3), note(61, 200)); // the 33rd digit, the only "0"
+    expectIdle(f.w());
+  }
+
+  void aStopDuringTheDigitsTuneEndsWithoutASweep() {
+    WindowFixture f;
+    start(f, 5);
+    f.waits.duringWait(4, [&] { f.postClick(f.w().D1); });
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + digitsTune(4));
+    expectIdle(f.w());
+  }
+
+  void twoQuickClicksOnTheDigitsTunePlayOneTone() {
+    WindowFixture f;
+    start(f, 5);
+    f.postClick(f.w().D1);
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + digitsTune(1));
+  }
+
+  void aShorterToneLengthHoldsForOnePlaybackOnly() {
+    writeScript(2, {"T-", "1V60", "T-", "1H60"});
+    WindowFixture f;
+    start(f, 1);
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + note(60, 640) + note(60, 280));
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + note(60, 640) + note(60, 280));
+    // A new tone length is read at the next start, not during a playback.
+    f.waits.duringWait(f.waits.waitCount() + 1, [&] { f.w().UpDown2->setPosition(1000); });
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + note(60, 640) + note(60, 280));
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + note(60, 920) + note(60, 420));
+  }
+
+  void aKeyAndAnInstrumentDuringAPlayback() {
+    writeScript(3, {"1V60", "1V62"});
+    WindowFixture f;
+    start(f, 2);
+    f.waits.duringWait(1, [&] {
+      f.postClick(f.w().RadioGroup1->button(1)); // "Orgel"
+      f.postKeyPress(72);
+    });
+    f.click(f.w().D1);
+    const QStringList orgel = {"msg C0 30 00 00", "port-volume 65535", "device-volume 65535 65535"};
+    QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), "sleep 720", NoteOffEntry(60)}) +
+                           orgel + orgel + note(72, 800) + note(62, 720));
+    expectIdle(f.w());
+  }
+
+  void aPlaybackStartedAfterAStopRunsNested() {
+    writeScript(4, {"1V65", "1V67"});
+    WindowFixture f;
+    start(f, 3);
+    f.waits.duringWait(1, [&] {
+      f.postClick(f.w().D1); // stop request
+      f.postClick(f.w().D1); // a new playback, inside the running one
+    });
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(65), "sleep 720", NoteOffEntry(65)}) +
+                           instrument + note(65, 720) + note(67, 720) + sweep());
+    expectIdle(f.w());
+  }
+
+  void aCloseRequestWaitsForThePlaybackToEnd() {
+    WindowFixture f;
+    start(f, 0);
+    f.waits.duringWait(1, [&] { QCoreApplication::postEvent(f.window.get(), new QCloseEvent()); });
+    bool endedEarly = false;
+    f.waits.duringWait(3, [&] { endedEarly = !f.w().isVisible(); });
+    f.click(f.w().D1);
+    QVERIFY(Application::terminated());
+    QVERIFY(!endedEarly);
+    QCOMPARE(f.take().size(), 21); // the whole melody
+    QVERIFY(f.w().isVisible());
+  }
+
+  void noSelectionChangesNothing() {
+    WindowFixture f;
+    start(f, -1);
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), QStringList());
+    expectIdle(f.w());
+  }
+
+  // A failed playback ends as a stopped one, then reports.
+  void failuresEndThePlaybackAsAStop_data() {
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("number") << QStringList{"N160", "1V60", "1V6a0"}
+                            << QStringList({NoteOnEntry(60)}) + note(60, 720)
+                            << "'6a0' is not a valid integer value";
+    QTest::newRow("note out of range") << QStringList{"1V60", "2V64,97"} << note(60, 720)
+                                       << "Note 97 is outside the keyboard's range 36 to 96";
+    QTest::newRow("no lines") << QStringList{} << QStringList() << "List index out of bounds (0)";
+  }
+  void failuresEndThePlaybackAsAStop() {
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, before);
+    QFETCH(QString, error);
+    writeScript(5, script);
+    WindowFixture f;
+    start(f, 4);
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + before + sweep() + QStringList({"error " + error}));
+    expectIdle(f.w());
+  }
+
+  void aMissingScriptFailsBeforeAnythingSounds() {
+    QFile::remove(scripts.filePath("MELO5"));
+    WindowFixture f;
+    start(f, 4);
+    *f.w().MelodyLines = {"kept"};
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), sweep() + QStringList({"error Resource melo5 not found"}));
+    QCOMPARE(*f.w().MelodyLines, std::vector<std::string>{"kept"});
+    expectIdle(f.w());
+    // The next click plays as usual.
+    writeScript(5, {"1V60"});
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + note(60, 720));
+  }
+
+  void aDurationOfZeroOrLessSkipsTheWait() {
+    writeScript(5, {"T-", "T-", "T-", "T-", "T-", "1V60", "T-", "1V62"});
+    WindowFixture f;
+    start(f, 4);
+    f.w().UpDown2->setPosition(400);
+    f.click(f.w().D1);
+    QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), NoteOffEntry(60), NoteOnEntry(62),
+                                                 NoteOffEntry(62)}));
+    expectIdle(f.w());
+  }
+
+  void theBuiltInScriptsArePlayedByName() {
+    setMelodyFolder({});
+    WindowFixture f;
+    for (int index = 0; index < 5; ++index) {
+      f.w().LoadMelody("MELO" + std::to_string(index + 1));
+      QVERIFY(f.w().MelodyLines->size() > 20);
+    }
+    setMelodyFolder(scripts.path());
+  }
+};
+
+int main(int argc, char** argv) {
+  GuardedApplication app(argc, argv);
+  PlayerTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_player.moc"
