@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
       window.move(frame.topLeft());
     }
     window.show();
+    // Without a window manager nobody would hand it the focus, and the first
+    // activation sets the volumes.
+    window.activateWindow();
     result = app.exec();
   } // hidden and destroyed here, which closes the port
   setMidiOutput(nullptr);
