@@ -84,6 +84,22 @@ private slots:
     QCOMPARE(w.UpDown2->geometry(), QRect(705, 528, 17, 22));
   }
 
+  void keyNumbersStandUnderTheirKeys() {
+    WindowFixture f;
+    const QFontMetricsF metrics(f.w().Label3->font());
+    QVERIFY2(QFontInfo(f.w().Label3->font()).fixedPitch(),
+             qPrintable(QFontInfo(f.w().Label3->font()).family()));
+    // Each "NN " group spans one white-key step of 24 pixels.
+    QCOMPARE(metrics.horizontalAdvance("36 38 40 "), 72.0);
+    QCOMPARE(QFontInfo(f.w().font()).family(), QString("DejaVu Sans"));
+  }
+
+  void theFocusStartsOnTheSelectedInstrument() {
+    WindowFixture f;
+    f.activate();
+    QCOMPARE(QApplication::focusWidget(), f.w().RadioGroup1->button(0));
+  }
+
   void tabOrderRunsThroughTheControls() {
     WindowFixture f;
     TFMus& w = f.w();
