@@ -1,0 +1,131 @@
+#include "sound/midi/builtin_synth.h"
+
+#include "sound/midi/audio_driver_start.h"
+#include "sound/midi/audio_environment.h"
+#include "sound/midi/soundfont_search.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace sonvirel {
+
+BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
+  prepareAudioEnvironment();
+  settings_ = new_fluid_settings();
+  if (settings_) {
+    fluid_settings_setnum(settings_, "synth.sample-rate", SampleRate);
+    fluid_settings_setnum(settings_, "synth.gain", Gain);
+    synth_ = new_fluid_synth(settings_);
+  }
+  if (!synth_) {
+    silentReason_ = "FluidSynth could not start";
+    return;
+  }
+  loadSoundfont(options.soundfont);
+  // Without a soundfont there is nothing to hear: spare the audio thread.
+  if (!options.startAudio || soundfont_.empty())
+    return;
+  const StartedAudio audio = startAudioDriver(settings_, &BuiltinSynth::renderBlock, this);
+  driver_ = audio.driver;
+  audioDriver_ = audio.name;
+  if (!driver_)
+    silentReason_ = "no audio output could be opened (tried PulseAudio, ALSA and JACK)";
+}
+
+BuiltinSynth::~BuiltinSynth() {
+  // The driver's thread renders from the synth: stop it first.
+  if (driver_)
+    delete_fluid_audio_driver(driver_);
+  if (synth_)
+    delete_fluid_synth(synth_);
+  if (settings_)
+    delete_fluid_settings(settings_);
+}
+
+void BuiltinSynth::loadSoundfont(const std::string& requested) {
+  std::string path = requested;
+  if (path.empty()) {
+    char* fluidDefault = nullptr;
+    fluid_settings_dupstr(settings_, "synth.default-soundfont", &fluidDefault);
+    path = findGeneralMidiSoundfont(fluidDefault ? fluidDefault : "");
+    std::free(fluidDefault);
+    if (path.empty()) {
+      silentReason_ = "no General MIDI soundfont found (install timgm6mb-soundfont or "
+                      "fluid-soundfont-gm)";
+      return;
+    }
+  }
+  if (fluid_synth_sfload(synth_, path.c_str(), 1) == FLUID_FAILED) {
+    silentReason_ = "the soundfont " + path + " could not be loaded";
+    return;
+  }
+  soundfont_ = path;
+}
+
+void BuiltinSynth::send(ShortMessage message) {
+  if (!synth_)
+    return;
+  const int channel = message.status & 0x0F;
+  const int data1 = message.data1;
+  const int data2 = message.data2;
+  // FluidSynth checks the data bytes' ranges itself.
+  switch (message.status & 0xF0) {
+  case 0x80: // General MIDI ignores the release velocity
+    fluid_synth_noteoff(synth_, channel, data1);
+    break;
+  case 0x90: // velocity 0 is a note off, which FluidSynth knows
+    fluid_synth_noteon(synth_, channel, data1, data2);
+    break;
+  case 0xA0:
+    fluid_synth_key_pressure(synth_, channel, data1, data2);
+    break;
+  case 0xB0:
+    fluid_synth_cc(synth_, channel, data1, data2);
+    break;
+  case 0xC0:
+    fluid_synth_program_change(synth_, channel, data1);
+    break;
+  case 0xD0:
+    fluid_synth_channel_pressure(synth_, channel, data1);
+    break;
+  case 0xE0:
+    if (data1 < 0x80 && data2 < 0x80)
+      fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7));
+    break;
+  default:
+    break;
+  }
+}
+
+void BuiltinSynth::render(float* left, float* right, int frames) {
+  if (frames <= 0)
+    return;
+  if (driver_) {
+    std::memset(left, 0, sizeof(float) * static_cast<std::size_t>(frames));
+    std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));
+    return;
+  }
+  float* out[2] = {left, right};
+  renderBlock(this, frames, 0, nullptr, 2, out);
+}
+
+int BuiltinSynth::renderBlock(void* data, int frames, int nfx, float* fx[], int nout,
+                              float* out[]) {
+  auto* self = static_cast<BuiltinSynth*>(data);
+  // FluidSynth mixes into what is there; not every driver clears its buffers.
+  for (int i = 0; i < nout; ++i)
+    std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(frames));
+  for (int i = 0; fx && i < nfx; ++i) {
+    if (fx[i])
+      std::memset(fx[i], 0, sizeof(float) * static_cast<std::size_t>(frames));
+  }
+  if (nout < 2)
+    return FLUID_OK;
+  // Reverb and chorus go into the same stereo pair: no driver asks for them apart.
+  if (fluid_synth_process(self->synth_, frames, 2, out, 2, out) != FLUID_OK)
+    return FLUID_FAILED;
+  self->volume_.apply(out[0], out[1], frames);
+  return FLUID_OK;
+}
+
+} // namespace sonvirel

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "sound/midi/output_volume.h"
+#include "sound/midi/short_message.h"
+
+#include <fluidsynth.h>
+
+#include <cstdint>
+#include <string>
+
+namespace sonvirel {
+
+struct BuiltinSynthOptions {
+  // The soundfont to load; empty for the system's General MIDI soundfont. A path
+  // that does not exist leaves the synthesizer without one (and silent).
+  std::string soundfont;
+  // Off for offline rendering: tests, measurements, machines without sound.
+  bool startAudio = true;
+};
+
+// Device 0: a General MIDI synthesizer on FluidSynth that plays through the
+// desktop's audio. Whatever fails on the way (no soundfont, no audio server) it
+// still takes every call, silently; silentReason() says why nothing is heard.
+class BuiltinSynth {
+public:
+  static constexpr const char* ProductName = "Sonvirel GM Synthesizer";
+  static constexpr double SampleRate = 48000.0;
+  // Rendered with each GM program in turn (TimGM6mb), one note at velocity 127
+  // peaks at 0.09 for the piano (-21 dBFS) and at 0.18 for the median program; a
+  // six-note chord at velocity 127 peaks at 0.49 for the piano and stays below full
+  // scale for nine programs in ten. FluidSynth's own 0.2 is 8 dB quieter.
+  static constexpr double Gain = 0.5;
+
+  explicit BuiltinSynth(const BuiltinSynthOptions& options);
+  ~BuiltinSynth();
+  BuiltinSynth(const BuiltinSynth&) = delete;
+  BuiltinSynth& operator=(const BuiltinSynth&) = delete;
+
+  // Takes every channel message; anything else is ignored.
+  void send(ShortMessage message);
+  // Left word in bits 0..15, right word in bits 16..31, linear.
+  void setVolume(std::uint32_t volume) { volume_.set(volume); }
+  std::uint32_t volume() const { return volume_.get(); }
+
+  // Renders as the audio driver would, volume included. Only while no audio
+  // driver runs (audioDriver() is empty).
+  void render(float* left, float* right, int frames);
+
+  const std::string& soundfont() const { return soundfont_; }     // empty when none loaded
+  const std::string& audioDriver() const { return audioDriver_; } // empty when none runs
+  // Why nothing will be heard; empty when it sounds or audio was not asked for.
+  const std::string& silentReason() const { return silentReason_; }
+
+private:
+  static int renderBlock(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
+  void loadSoundfont(const std::string& requested);
+
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  fluid_audio_driver_t* driver_ = nullptr;
+  OutputVolume volume_{SampleRate};
+  std::string soundfont_;
+  std::string audioDriver_;
+  std::string silentReason_;
+};
+
+} // namespace sonvirel

@@ -1,0 +1,36 @@
+#include "sound/midi/short_message.h"
+
+namespace sonvirel {
+
+ShortMessage ShortMessage::unpack(std::uint32_t packed) {
+  return {static_cast<std::uint8_t>(packed & 0xFF), static_cast<std::uint8_t>((packed >> 8) & 0xFF),
+          static_cast<std::uint8_t>((packed >> 16) & 0xFF)};
+}
+
+int ShortMessage::length() const {
+  if (status < 0x80)
+    return 0;
+  switch (status & 0xF0) {
+  case 0xC0: // program change
+  case 0xD0: // channel pressure
+    return 2;
+  case 0xF0:
+    break;
+  default:
+    return 3;
+  }
+  switch (status) {
+  case 0xF1: // time code quarter frame
+  case 0xF3: // song select
+    return 2;
+  case 0xF2: // song position
+    return 3;
+  case 0xF0: // a system exclusive message is never short
+  case 0xF7:
+    return 0;
+  default:
+    return 1;
+  }
+}
+
+} // namespace sonvirel

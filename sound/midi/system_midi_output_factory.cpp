@@ -1,0 +1,15 @@
+#include "sound/midi/system_midi_output_factory.h"
+
+#include "sound/midi/audio_environment.h"
+#include "sound/midi/system_midi_output.h"
+
+namespace sonvirel {
+
+std::unique_ptr<MidiOutput> createSystemMidiOutput() {
+  prepareAudioEnvironment(); // before the synthesizer's thread starts
+  auto output = std::make_unique<SystemMidiOutput>(BuiltinSynthOptions{});
+  output->prepareBuiltinSynth();
+  return output;
+}
+
+} // namespace sonvirel

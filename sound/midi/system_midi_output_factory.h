@@ -1,0 +1,15 @@
+#pragma once
+
+#include "sound/midi/midi_output.h"
+
+#include <memory>
+
+namespace sonvirel {
+
+// The program's MIDI output: the built-in synthesizer, playing through the
+// desktop's audio with the system's General MIDI soundfont, then the system's
+// ports. Call it from main before starting other threads; the synthesizer gets
+// ready in the background meanwhile.
+std::unique_ptr<MidiOutput> createSystemMidiOutput();
+
+} // namespace sonvirel

@@ -1,0 +1,121 @@
+// Prints the figures behind the built-in synthesizer's choices: how long it takes
+// to get ready (with the audio attempt), how much memory it holds, and how loud one
+// note and a six-note chord at velocity 127 are at the chosen gain, per GM program.
+#include "midi/signal_measures.h"
+#include "sound/midi/audio_driver_start.h"
+#include "sound/midi/builtin_synth.h"
+#include "sound/midi/system_midi_output.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace sonvirel;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long peakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0)
+      return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+int silence(void*, int, int, float*[], int, float*[]) { return FLUID_OK; }
+
+float renderedPeak(BuiltinSynth& synth, double seconds) {
+  const int frames = int(seconds * BuiltinSynth::SampleRate);
+  test::Stereo out{std::vector<float>(frames), std::vector<float>(frames)};
+  synth.render(out.left.data(), out.right.data(), frames);
+  return std::max(test::peak(out.left), test::peak(out.right));
+}
+
+// Peak of the notes struck together on a fresh synthesizer playing program.
+float strikePeak(const std::string& soundfont, int program, const std::vector<int>& notes) {
+  BuiltinSynth synth({soundfont, false});
+  synth.send({0xC0, std::uint8_t(program), 0});
+  for (int note : notes)
+    synth.send({0x90, std::uint8_t(note), 127});
+  return renderedPeak(synth, 1.5);
+}
+
+float percentile(std::vector<float> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[std::size_t(p * double(values.size() - 1))];
+}
+
+} // namespace
+
+int main() {
+  const auto start = Clock::now();
+  std::string soundfont;
+  {
+    BuiltinSynth synth({});
+    std::printf("first synthesizer, with the audio attempt: %.1f ms\n", msSince(start));
+    std::printf("  soundfont %s, driver '%s', silent because '%s'\n", synth.soundfont().c_str(),
+                synth.audioDriver().c_str(), synth.silentReason().c_str());
+    soundfont = synth.soundfont();
+  }
+  {
+    fluid_settings_t* settings = new_fluid_settings();
+    const auto attempt = Clock::now();
+    const StartedAudio audio = startAudioDriver(settings, silence, nullptr);
+    std::printf("the audio attempt alone: %.1f ms (driver '%s')\n", msSince(attempt), audio.name);
+    if (audio.driver)
+      delete_fluid_audio_driver(audio.driver);
+    delete_fluid_settings(settings);
+  }
+  {
+    const auto again = Clock::now();
+    SystemMidiOutput output({});
+    output.prepareBuiltinSynth();
+    const auto listed = Clock::now();
+    const unsigned count = output.deviceCount();
+    MidiOutCaps caps;
+    for (unsigned i = 0; i < count; ++i)
+      output.deviceCaps(i, caps);
+    const double listMs = msSince(listed);
+    MidiHandle handle = 0;
+    output.open(&handle, 0);
+    std::printf("system output: %u devices listed in %.1f ms, device 0 open after %.1f ms\n", count,
+                listMs, msSince(again));
+    output.close(handle);
+  }
+  std::printf("peak resident memory so far: %ld kB\n", peakResidentKb());
+
+  const std::vector<std::vector<int>> chords = {{60, 64, 67, 72, 76, 79},
+                                                {48, 52, 55, 60, 64, 67},
+                                                {36, 40, 43, 48, 52, 55},
+                                                {84, 88, 91, 93, 94, 96},
+                                                {60, 61, 62, 63, 64, 65}};
+  std::vector<float> ones, chordPeaks;
+  for (int program = 0; program < 128; ++program) {
+    ones.push_back(strikePeak(soundfont, program, {69}));
+    float loudest = 0;
+    for (const auto& chord : chords)
+      loudest = std::max(loudest, strikePeak(soundfont, program, chord));
+    chordPeaks.push_back(loudest);
+  }
+  const auto clipping =
+      std::count_if(chordPeaks.begin(), chordPeaks.end(), [](float p) { return p >= 1.0f; });
+  std::printf("gain %.2f, velocity 127, peaks (full scale 1):\n", BuiltinSynth::Gain);
+  std::printf("  piano: one note %.3f, six-note chord %.3f\n", ones[0], chordPeaks[0]);
+  std::printf("  one note over programs: min %.3f median %.3f max %.3f\n", percentile(ones, 0),
+              percentile(ones, 0.5), percentile(ones, 1));
+  std::printf("  chord over programs: median %.3f p90 %.3f max %.3f; %ld of 128 reach full "
+              "scale\n",
+              percentile(chordPeaks, 0.5), percentile(chordPeaks, 0.9), percentile(chordPeaks, 1),
+              long(clipping));
+  std::printf("peak resident memory: %ld kB\n", peakResidentKb());
+  return 0;
+}

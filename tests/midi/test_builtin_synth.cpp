@@ -1,0 +1,165 @@
+#include "midi/signal_measures.h"
+#include "sound/midi/builtin_synth.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace sonvirel;
+using test::peak;
+using test::Stereo;
+
+namespace {
+
+constexpr double Rate = BuiltinSynth::SampleRate;
+
+Stereo render(BuiltinSynth& synth, double seconds) {
+  const auto frames = std::size_t(seconds * Rate);
+  Stereo out{std::vector<float>(frames), std::vector<float>(frames)};
+  synth.render(out.left.data(), out.right.data(), int(frames));
+  return out;
+}
+
+// A synthesizer without audio, playing the notes at velocity 127 on program.
+std::unique_ptr<BuiltinSynth> striking(int program, const QList<int>& notes,
+                                       std::uint32_t volume = OutputVolume::Full) {
+  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{{}, false});
+  synth->setVolume(volume);
+  synth->send({0xC0, std::uint8_t(program), 0});
+  for (int note : notes)
+    synth->send({0x90, std::uint8_t(note), 127});
+  return synth;
+}
+
+// The reverb keeps a faint floor against denormals, far below anything heard.
+bool silent(const Stereo& s) { return std::max(peak(s.left), peak(s.right)) < 1e-5f; }
+
+} // namespace
+
+class BuiltinSynthTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() {
+    BuiltinSynth synth({{}, false});
+    QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");
+  }
+
+  void playsInTune_data() {
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("note");
+    QTest::addColumn<double>("hertz");
+    QTest::newRow("piano A4") << 0 << 69 << 440.0;
+    QTest::newRow("piano A5") << 0 << 81 << 880.0;
+    QTest::newRow("piano C3") << 0 << 48 << 130.81;
+    QTest::newRow("flute C5") << 73 << 72 << 523.25;
+  }
+  void playsInTune() {
+    QFETCH(int, program);
+    QFETCH(int, note);
+    QFETCH(double, hertz);
+    auto synth = striking(program, {note});
+    const Stereo out = render(*synth, 0.8);
+    // Past the attack; 32768 samples are 0.68 s, bins of 1.5 Hz.
+    const std::vector<float> held(out.left.begin() + std::ptrdiff_t(0.1 * Rate), out.left.end());
+    const double found = test::dominantFrequency(held, Rate);
+    QVERIFY2(std::fabs(found - hertz) <= 0.01 * hertz,
+             qPrintable(QString("%1 Hz instead of %2 Hz").arg(found).arg(hertz)));
+  }
+
+  void volumeScalesEachChannel_data() {
+    QTest::addColumn<QList<quint32>>("calls");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("right");
+    QTest::newRow("full") << QList<quint32>{0xFFFFFFFF} << 1.0 << 1.0;
+    QTest::newRow("left only") << QList<quint32>{0x0000FFFF} << 1.0 << 0.0;
+    QTest::newRow("right only") << QList<quint32>{0xFFFF0000} << 0.0 << 1.0;
+    QTest::newRow("half") << QList<quint32>{0x80008000} << 32768 / 65535.0 << 32768 / 65535.0;
+    QTest::newRow("last call wins")
+        << QList<quint32>{0x0000FFFF, 0x4000C000} << 0xC000 / 65535.0 << 0x4000 / 65535.0;
+  }
+  void volumeScalesEachChannel() {
+    QFETCH(QList<quint32>, calls);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    auto full = striking(0, {69});
+    auto scaled = striking(0, {69});
+    for (quint32 word : calls)
+      scaled->setVolume(word);
+    const Stereo reference = render(*full, 0.5);
+    const Stereo out = render(*scaled, 0.5);
+    QVERIFY(peak(reference.left) > 0.01f && peak(reference.right) > 0.01f);
+    // Sample for sample, once the gain has settled.
+    const auto settled = std::size_t(0.01 * Rate);
+    for (auto [gain, ref, got] : {std::tuple{left, &reference.left, &out.left},
+                                  std::tuple{right, &reference.right, &out.right}}) {
+      for (std::size_t i = settled; i < ref->size(); ++i) {
+        const float expected = float((*ref)[i] * gain);
+        QVERIFY2(
+            std::fabs((*got)[i] - expected) <= 1e-6f,
+            qPrintable(QString("sample %1: %2 instead of %3").arg(i).arg((*got)[i]).arg(expected)));
+      }
+    }
+  }
+
+  // Clearly heard alone, and never clipping in a full chord.
+  void loudness_data() {
+    QTest::addColumn<QList<int>>("notes");
+    QTest::addColumn<float>("atLeast");
+    QTest::addColumn<float>("below");
+    QTest::newRow("one note") << QList<int>{69} << 0.05f << 1.0f;
+    QTest::newRow("middle chord") << QList<int>{60, 64, 67, 72, 76, 79} << 0.05f << 1.0f;
+    QTest::newRow("low chord") << QList<int>{36, 40, 43, 48, 52, 55} << 0.05f << 1.0f;
+    QTest::newRow("high chord") << QList<int>{84, 88, 91, 93, 94, 96} << 0.05f << 1.0f;
+    QTest::newRow("cluster") << QList<int>{60, 61, 62, 63, 64, 65} << 0.05f << 1.0f;
+  }
+  void loudness() {
+    QFETCH(QList<int>, notes);
+    QFETCH(float, atLeast);
+    QFETCH(float, below);
+    auto synth = striking(0, notes);
+    const Stereo out = render(*synth, 1.5);
+    const float loudest = std::max(peak(out.left), peak(out.right));
+    QVERIFY2(loudest >= atLeast && loudest < below, qPrintable(QString::number(loudest)));
+  }
+
+  void missingSoundfontIsSilent_data() {
+    QTest::addColumn<bool>("startAudio");
+    QTest::newRow("offline") << false;
+    QTest::newRow("audio asked") << true;
+  }
+  void missingSoundfontIsSilent() {
+    QFETCH(bool, startAudio);
+    const std::string missing = "/nonexistent/none.sf2";
+    BuiltinSynth synth({missing, startAudio});
+    QVERIFY(synth.soundfont().empty());
+    QVERIFY(synth.audioDriver().empty());
+    QVERIFY2(synth.silentReason().find(missing) != std::string::npos, synth.silentReason().c_str());
+    for (std::uint32_t message : {0x000000C0u, 0x007F4590u, 0x00004580u})
+      synth.send(ShortMessage::unpack(message));
+    synth.setVolume(0x80004000);
+    synth.send({0x90, 69, 127});
+    QVERIFY(silent(render(synth, 0.2)));
+  }
+
+  // Here there may or may not be a sound card; either way every call works, and
+  // without a driver the synthesizer still plays offline.
+  void audioAttemptLeavesAWorkingSynth() {
+    BuiltinSynth synth({});
+    if (synth.audioDriver().empty()) {
+      QVERIFY2(synth.silentReason().find("audio") != std::string::npos,
+               synth.silentReason().c_str());
+      synth.send({0x90, 69, 127});
+      QVERIFY(peak(render(synth, 0.3).left) > 0.05f);
+    } else {
+      QVERIFY(synth.silentReason().empty());
+      synth.send({0x90, 69, 127});
+      synth.setVolume(0);
+      synth.send({0x80, 69, 0});
+    }
+  }
+};
+
+QTEST_APPLESS_MAIN(BuiltinSynthTest)
+#include "test_builtin_synth.moc"
