@@ -23,7 +23,8 @@ StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t ren
   fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
   // Empty: the driver would otherwise set the environment from this thread.
   fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "");
-  fluid_settings_setstr(settings, "audio.jack.id", "Sonvirel");
+  // Apart from "Sonvirel", the client that lists the MIDI ports.
+  fluid_settings_setstr(settings, "audio.jack.id", "Sonvirel synthesizer");
   fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
   for (const Attempt& attempt : attempts) {
     fluid_settings_setstr(settings, "audio.driver", attempt.driver);
