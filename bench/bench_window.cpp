@@ -1,0 +1,30 @@
+#include "bench_window.h"
+
+#include "window/fmus.h"
+#include "window/toolkit/error_box.h"
+
+#include <QTest>
+#include <cstdio>
+
+namespace sonvirel::bench {
+
+void PrepareEnvironment() {
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+void ReportErrorsOnStderr() {
+  setErrorBoxReporter(
+      [](const QString& message) { std::fprintf(stderr, "error box: %s\n", qPrintable(message)); });
+}
+
+bool ShowAndActivate(TFMus& window) {
+  window.show();
+  window.activateWindow();
+  const bool active = QTest::qWaitForWindowActive(&window);
+  if (!active && !QTest::qWaitForWindowExposed(&window))
+    std::fprintf(stderr, "the window was never exposed\n");
+  return active;
+}
+
+} // namespace sonvirel::bench

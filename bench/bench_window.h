@@ -1,0 +1,18 @@
+#pragma once
+
+namespace sonvirel {
+class TFMus;
+}
+
+namespace sonvirel::bench {
+
+// What the program's entry does before its application object exists, for the parts a
+// measurement depends on: screen pixels as window pixels.
+void PrepareEnvironment();
+// A failure report goes to standard error instead of a modal box that nobody closes.
+void ReportErrorsOnStderr();
+// Shows the window and lets its first activation run, as at start-up. False when the
+// window system never made it active (it is still shown and exposed if it could be).
+bool ShowAndActivate(TFMus& window);
+
+} // namespace sonvirel::bench

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "timestamping_midi_output.h"
+#include "window/toolkit/waits.h"
+
+#include <cstdint>
+
+namespace sonvirel::bench {
+
+// The program's real waits with a tally: what the playback asked to wait for, and how
+// long it actually spent inside the waits.
+class MeasuredWaits final : public Waits {
+public:
+  void sleep(int ms) override;
+  void processMessages() override;
+
+  std::int64_t requestedMs = 0;
+  Clock::duration slept{};
+  long sleeps = 0;
+};
+
+} // namespace sonvirel::bench

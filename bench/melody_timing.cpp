@@ -1,0 +1,111 @@
+// Plays "Für Elise" (the third built-in melody) with real waits and prints how far the
+// real duration runs past the waits the script asked for, and what the work between two
+// waits costs per note. Prints figures; judges nothing.
+//
+//   melody_timing [--lines N]
+//
+// Without --lines the playback starts exactly as a click on "Melodie spielen" does. With
+// it, the script is cut after N lines for a quick look; only the full piece counts.
+#include "bench_window.h"
+#include "measured_waits.h"
+#include "timestamping_midi_output.h"
+
+#include "playback/script_line.h"
+#include "window/fmus.h"
+#include "window/toolkit/application.h"
+#include "window/toolkit/guarded_application.h"
+#include "window/toolkit/list_box.h"
+#include "window/toolkit/up_down.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+using namespace sonvirel;
+using namespace sonvirel::bench;
+
+namespace {
+
+constexpr int FurElise = 2; // its row in the melody list
+
+int ParseLines(int argc, char** argv) {
+  if (argc == 1)
+    return 0;
+  if (argc == 3 && !std::strcmp(argv[1], "--lines") && std::atoi(argv[2]) > 0)
+    return std::atoi(argv[2]);
+  std::fprintf(stderr, "usage: %s [--lines N]\n", argv[0]);
+  std::exit(2);
+}
+
+// The click handler's own steps, with the script cut short after loading.
+void PlayFirstLines(TFMus& w, int lines) {
+  BaseDuration = w.UpDown2->Position();
+  w.Idle = false;
+  w.LoadMelody("melo" + std::to_string(FurElise + 1));
+  if (static_cast<std::size_t>(lines) < w.MelodyLines->size())
+    w.MelodyLines->resize(static_cast<std::size_t>(lines));
+  w.ApplyInstrument();
+  w.PlayMelodyScript();
+  w.EndPlayback();
+}
+
+// CPU time this thread has used: tells work apart from waiting for a core.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const int lines = ParseLines(argc, argv);
+  PrepareEnvironment();
+  GuardedApplication app(argc, argv);
+  Application::setTitle("Sonvirel");
+  ReportErrorsOnStderr();
+
+  TimestampingMidiOutput out;
+  MeasuredWaits waits;
+  setMidiOutput(&out);
+  setWaits(&waits);
+  {
+    TFMus w;
+    ShowAndActivate(w);
+    w.LB3->setItemIndex(FurElise);
+    std::printf("melody_timing: Qt %s, platform %s, %s\n", qVersion(),
+                qPrintable(QGuiApplication::platformName()),
+                lines ? qPrintable(QString("first %1 lines only (a quick look)").arg(lines))
+                      : "the whole piece");
+    std::fflush(stdout);
+
+    const std::size_t onsBefore = out.noteOns.size();
+    const double cpuStart = ThreadCpuMs();
+    const auto start = Clock::now();
+    if (lines)
+      PlayFirstLines(w, lines);
+    else
+      w.D1Click();
+    const auto total = Clock::now() - start;
+    const double cpu = ThreadCpuMs() - cpuStart;
+
+    const auto notes = static_cast<double>(out.noteOns.size() - onsBefore);
+    const double requested = static_cast<double>(waits.requestedMs);
+    const double work = Ms(total - waits.slept);
+    std::printf("note-ons %.0f, waits %ld, asked to wait %.0f ms\n", notes, waits.sleeps,
+                requested);
+    std::printf("real duration %.1f ms, of it inside waits %.1f ms\n", Ms(total), Ms(waits.slept));
+    std::printf("duration / waits asked        %.5f   (goal <= 1.005)\n",
+                requested > 0 ? Ms(total) / requested : 0.0);
+    std::printf("overshoot per wait            %.1f us\n",
+                waits.sleeps ? 1000 * (Ms(waits.slept) - requested) / waits.sleeps : 0.0);
+    std::printf("work between waits per note   %.1f us\n", notes > 0 ? 1000 * work / notes : 0.0);
+    std::printf("CPU time of the thread / note %.1f us\n", notes > 0 ? 1000 * cpu / notes : 0.0);
+  }
+  setWaits(nullptr);
+  setMidiOutput(nullptr);
+  return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace sonvirel::bench {
+
+// Nearest-rank percentile (q in 0..1) of the samples; 0 for none.
+inline double Percentile(std::vector<double> samples, double q) {
+  if (samples.empty())
+    return 0;
+  std::sort(samples.begin(), samples.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(samples.size())));
+  return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
+// One line of figures: count, median, 99th percentile and maximum in microseconds.
+inline void PrintMicroseconds(const char* what, const std::vector<double>& us) {
+  std::printf("%-34s n=%-5zu median %8.1f us   p99 %8.1f us   max %8.1f us\n", what, us.size(),
+              Percentile(us, 0.5), Percentile(us, 0.99), Percentile(us, 1.0));
+}
+
+} // namespace sonvirel::bench

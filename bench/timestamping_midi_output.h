@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sound/midi/midi_output.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace sonvirel::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// A one-device output that only notes when each note-on and note-off left, so that the
+// measurement costs no more than reading the clock.
+class TimestampingMidiOutput final : public MidiOutput {
+public:
+  struct Note {
+    Clock::time_point at;
+    int key;
+  };
+
+  TimestampingMidiOutput() {
+    noteOns.reserve(1 << 16);
+    noteOffs.reserve(1 << 16);
+  }
+
+  unsigned deviceCount() override { return 1; }
+  void deviceCaps(unsigned, MidiOutCaps& caps) override { caps = MidiOutCaps{"Timestamps"}; }
+  void open(MidiHandle* handle, unsigned) override { *handle = 1; }
+  void shortMessage(MidiHandle, std::uint32_t message) override {
+    const auto now = Clock::now();
+    const int key = static_cast<int>((message >> 8) & 0x7F);
+    switch (message & 0xF0) {
+    case 0x90:
+      noteOns.push_back({now, key});
+      break;
+    case 0x80:
+      noteOffs.push_back({now, key});
+      break;
+    default:
+      break;
+    }
+  }
+  void setVolume(VolumeTarget, std::uint32_t) override {}
+  void close(MidiHandle) override {}
+
+  std::vector<Note> noteOns;
+  std::vector<Note> noteOffs;
+};
+
+inline double Microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+} // namespace sonvirel::bench
