@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the benchmarks into build/bench and runs every one; prints figures only.
+#   bench/run_all.sh           the full melody (over a minute)
+#   QUICK=1 bench/run_all.sh   the melody's first 60 lines only
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=$root/build/bench
+
+. "$here/ensure_packages.sh"
+# xauth for xvfb-run, XTest so that key presses can come from the X server.
+ensure_packages xvfb xauth time libx11-dev libxtst-dev
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target benchmarks -j1 >/dev/null
+
+export QT_ENABLE_HIGHDPI_SCALING=0
+mkdir -p -m 700 "${XDG_RUNTIME_DIR:=/tmp/runtime-$(id -u)}"
+export XDG_RUNTIME_DIR
+
+echo "== machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"
+echo "   load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+echo "== key latency, offscreen"
+QT_QPA_PLATFORM=offscreen "$build/bench/key_latency"
+echo
+echo "== key latency, real window under Xvfb"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/key_latency"
+echo
+echo "== melody timing, offscreen"
+if [ -n "${QUICK:-}" ]; then
+  QT_QPA_PLATFORM=offscreen "$build/bench/melody_timing" --lines 60
+else
+  QT_QPA_PLATFORM=offscreen "$build/bench/melody_timing"
+fi
+echo
+echo "== start-up under Xvfb"
+MAP_WAITER=$build/bench/map_waiter "$here/startup.sh" "$build/sonvirel"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Time from process start to the program's window being mapped (the MIDI output, the
+# built-in synthesizer included, is opened while the window is built, before it is
+# shown), and peak resident memory, under Xvfb. Prints figures; judges nothing.
+#
+#   bench/startup.sh [EXECUTABLE]        default: build/default/sonvirel
+#   RUNS=10 (the first is reported as cold, the median of the rest as warm)
+#   MAP_WAITER=path of map_waiter        default: build/bench/bench/map_waiter, built if missing
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+exe=$(realpath "${1:-$root/build/default/sonvirel}")
+runs=${RUNS:-10}
+waiter=${MAP_WAITER:-$root/build/bench/bench/map_waiter}
+
+. "$here/ensure_packages.sh"
+ensure_packages xvfb time libx11-dev
+
+[ -x "$exe" ] || { echo "no executable at $exe (build it first)" >&2; exit 1; }
+if [ ! -x "$waiter" ]; then
+  cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$root/build/bench" --target map_waiter -j1 >/dev/null
+  waiter=$root/build/bench/bench/map_waiter
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# One server for every run; it tells its display number once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+if nm -C "$exe" 2>/dev/null | grep -q "createSystemMidiOutput"; then
+  synth="built-in synthesizer in the executable"
+else
+  synth="NO built-in synthesizer in the executable (it starts silent)"
+fi
+echo "startup: $exe"
+echo "  $synth; Xvfb $DISPLAY, $runs runs, $(nproc) cores"
+
+times=()
+rss=()
+for i in $(seq 1 "$runs"); do
+  line=$("$waiter" Gammaro -- /usr/bin/time -f %M -o "$work/rss.$i" "$exe" 2>"$work/stderr.$i") || true
+  read -r what ms _ status <<<"$line"
+  if [ "$what" != mapped ]; then
+    echo "  run $i: no window (${line:-map_waiter failed}); program said:" >&2
+    sed 's/^/    /' "$work/stderr.$i" >&2
+    exit 1
+  fi
+  kb=$(grep -E '^[0-9]+$' "$work/rss.$i" | tail -n1)
+  times+=("$ms")
+  rss+=("$kb")
+  printf '  run %2d: window mapped after %7.1f ms, peak RSS %6.1f MB, exit %s\n' \
+    "$i" "$ms" "$(awk -v k="$kb" 'BEGIN{print k/1024}')" "$status"
+done
+grep -v "^Command exited" "$work/stderr.1" | grep -v XDG_RUNTIME_DIR | sort -u | sed 's/^/  program said: /' || true
+
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+cold=${times[0]}
+warm=$([ "$runs" -gt 1 ] && median "${times[@]:1}" || echo "$cold")
+peak=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n1)
+printf 'cold start (run 1)           %8.1f ms\n' "$cold"
+printf 'warm start (median of rest)  %8.1f ms   (goal <= 250 ms)\n' "$warm"
+printf 'peak RSS (highest of runs)   %8.1f MB   (goal <= 80 MB)\n' "$(awk -v k="$peak" 'BEGIN{print k/1024}')"
