@@ -48,7 +48,7 @@ else
   synth="NO built-in synthesizer in the executable (it starts silent)"
 fi
 echo "startup: $exe"
-echo "  $synth; Xvfb $DISPLAY, $runs runs, $(nproc) cores"
+echo "  $synth; Xvfb $DISPLAY, $runs runs, $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
 times=()
 rss=()
