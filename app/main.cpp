@@ -1,4 +1,5 @@
 #include "sound/midi/midi_output.h"
+#include "sound/midi/system_midi_output_factory.h"
 #include "window/fmus.h"
 #include "window/toolkit/application.h"
 #include "window/toolkit/guarded_application.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   GuardedApplication app(argc, argv);
   Application::setTitle("Sonvirel");
+  const std::unique_ptr<MidiOutput> output = createSystemMidiOutput();
+  setMidiOutput(output.get());
 
   int result = 0;
   {

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-qpa-plugins libgl-dev
-  libfluidsynth-dev librtmidi-dev
+  libfluidsynth-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
+  timgm6mb-soundfont
   fonts-dejavu-core fonts-liberation
 )
 # The sanitizer and fuzzing runs of the test command use clang's runtime.
