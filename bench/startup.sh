@@ -42,7 +42,8 @@ export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 
-if nm -C "$exe" 2>/dev/null | grep -q "createSystemMidiOutput"; then
+# grep reads all of it: an early exit would break the pipe and fail the test.
+if nm -C "$exe" 2>/dev/null | grep -c "createSystemMidiOutput" >/dev/null; then
   synth="built-in synthesizer in the executable"
 else
   synth="NO built-in synthesizer in the executable (it starts silent)"
