@@ -124,6 +124,7 @@ int BuiltinSynth::renderBlock(void* data, int frames, int nfx, float* fx[], int 
   // Reverb and chorus go into the same stereo pair: no driver asks for them apart.
   if (fluid_synth_process(self->synth_, frames, 2, out, 2, out) != FLUID_OK)
     return FLUID_FAILED;
+  self->limiter_.apply(out[0], out[1], frames);
   self->volume_.apply(out[0], out[1], frames);
   return FLUID_OK;
 }

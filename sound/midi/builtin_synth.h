@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/midi/output_volume.h"
+#include "sound/midi/peak_limiter.h"
 #include "sound/midi/short_message.h"
 
 #include <fluidsynth.h>
@@ -26,10 +27,11 @@ public:
   static constexpr const char* ProductName = "Sonvirel GM Synthesizer";
   static constexpr double SampleRate = 48000.0;
   // Rendered with each GM program in turn (TimGM6mb), one note at velocity 127
-  // peaks at 0.09 for the piano (-21 dBFS) and at 0.18 for the median program; a
-  // six-note chord at velocity 127 peaks at 0.49 for the piano and stays below full
-  // scale for nine programs in ten. FluidSynth's own 0.2 is 8 dB quieter.
-  static constexpr double Gain = 0.5;
+  // peaks at 0.13 for the piano (-18 dBFS) and at 0.25 for the median program; a
+  // six-note chord peaks at 0.68 for the piano. The loudest sounds (the string
+  // ensemble's chords reach 3.9) are held below full scale by the peak limiter.
+  // FluidSynth's own 0.2 is 11 dB quieter.
+  static constexpr double Gain = 0.7;
 
   explicit BuiltinSynth(const BuiltinSynthOptions& options);
   ~BuiltinSynth();
@@ -58,6 +60,7 @@ private:
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   fluid_audio_driver_t* driver_ = nullptr;
+  PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
   std::string soundfont_;
   std::string audioDriver_;

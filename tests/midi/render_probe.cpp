@@ -116,6 +116,10 @@ int main() {
               "scale\n",
               percentile(chordPeaks, 0.5), percentile(chordPeaks, 0.9), percentile(chordPeaks, 1),
               long(clipping));
+  std::printf("  chord peaks of the instruments the window offers:");
+  for (int program : {0, 48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 66, 72, 7})
+    std::printf(" %d:%.2f", program, chordPeaks[static_cast<std::size_t>(program)]);
+  std::printf("\n");
   std::printf("peak resident memory: %ld kB\n", peakResidentKb());
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "midi/signal_measures.h"
 #include "sound/midi/builtin_synth.h"
+#include "sound/midi/peak_limiter.h"
 
 #include <QTest>
 
@@ -105,23 +106,28 @@ private slots:
 
   // Clearly heard alone, and never clipping in a full chord.
   void loudness_data() {
+    QTest::addColumn<int>("program");
     QTest::addColumn<QList<int>>("notes");
     QTest::addColumn<float>("atLeast");
-    QTest::addColumn<float>("below");
-    QTest::newRow("one note") << QList<int>{69} << 0.05f << 1.0f;
-    QTest::newRow("middle chord") << QList<int>{60, 64, 67, 72, 76, 79} << 0.05f << 1.0f;
-    QTest::newRow("low chord") << QList<int>{36, 40, 43, 48, 52, 55} << 0.05f << 1.0f;
-    QTest::newRow("high chord") << QList<int>{84, 88, 91, 93, 94, 96} << 0.05f << 1.0f;
-    QTest::newRow("cluster") << QList<int>{60, 61, 62, 63, 64, 65} << 0.05f << 1.0f;
+    QTest::newRow("one note") << 0 << QList<int>{69} << 0.05f;
+    QTest::newRow("middle chord") << 0 << QList<int>{60, 64, 67, 72, 76, 79} << 0.05f;
+    QTest::newRow("low chord") << 0 << QList<int>{36, 40, 43, 48, 52, 55} << 0.05f;
+    QTest::newRow("high chord") << 0 << QList<int>{84, 88, 91, 93, 94, 96} << 0.05f;
+    QTest::newRow("cluster") << 0 << QList<int>{60, 61, 62, 63, 64, 65} << 0.05f;
+    // The loudest sounds the instrument group offers ("Orgel", "Synthesizer").
+    QTest::newRow("strings chord") << 48 << QList<int>{60, 64, 67, 72, 76, 79} << 0.05f;
+    QTest::newRow("strings low chord") << 48 << QList<int>{36, 40, 43, 48, 52, 55} << 0.05f;
+    QTest::newRow("synth strings chord") << 50 << QList<int>{60, 64, 67, 72, 76, 79} << 0.05f;
   }
   void loudness() {
+    QFETCH(int, program);
     QFETCH(QList<int>, notes);
     QFETCH(float, atLeast);
-    QFETCH(float, below);
-    auto synth = striking(0, notes);
+    auto synth = striking(program, notes);
     const Stereo out = render(*synth, 1.5);
     const float loudest = std::max(peak(out.left), peak(out.right));
-    QVERIFY2(loudest >= atLeast && loudest < below, qPrintable(QString::number(loudest)));
+    QVERIFY2(loudest >= atLeast && loudest <= PeakLimiter::Threshold + 1e-5f,
+             qPrintable(QString::number(loudest)));
   }
 
   void missingSoundfontIsSilent_data() {
