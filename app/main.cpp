@@ -12,10 +12,12 @@ int main(int argc, char** argv) {
   // Every position in the window is a screen pixel.
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  GuardedApplication app(argc, argv);
-  Application::setTitle("Sonvirel");
+  // First, while this is the only thread: it sets up the audio environment, then
+  // loads the soundfont in the background while the window is built.
   const std::unique_ptr<MidiOutput> output = createSystemMidiOutput();
   setMidiOutput(output.get());
+  GuardedApplication app(argc, argv);
+  Application::setTitle("Sonvirel");
 
   int result = 0;
   {
