@@ -10,15 +10,23 @@ export QT_QPA_PLATFORM=offscreen
 echo "== formatting"
 scripts/check-format.sh
 
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
 echo "== tests"
 cmake --preset default >/dev/null
 cmake --build --preset default
-ctest --preset default
+ctest --preset default | tee -a "$results"
 
 echo "== tests under sanitizers"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
-ctest --preset sanitize
+ctest --preset sanitize | tee -a "$results"
 
 echo "== fuzzing"
 fuzz/run.sh "${SONVIREL_FUZZ_SECONDS:-60}"
+
+# Every step above stops the script on a failure, so reaching here means all passed.
+suites=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$results" |
+  awk '{ n += $1 } END { print n + 0 }')
+echo "test suites: ${suites} passed, 0 failed"
