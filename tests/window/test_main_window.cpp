@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 using namespace sonvirel;
@@ -26,6 +27,23 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // First: once a close request has asked the event loops to end, a modal box
+  // would return at once.
+  void theErrorBoxIsCaptionedWithTheApplicationTitle() {
+    Application::setTitle("Sonvirel");
+    QString caption, text;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      QVERIFY(box);
+      caption = box->windowTitle();
+      text = box->findChild<QLabel*>("qt_msgbox_label")->text();
+      box->close();
+    });
+    Guarded([] { throw std::runtime_error("'x' is not a valid integer value"); });
+    QCOMPARE(caption, QString("Sonvirel"));
+    QCOMPARE(text, QString("'x' is not a valid integer value"));
+  }
+
   void startUpOpensDeviceZeroAndSendsNothingElseUntilActivated() {
     WindowFixture f;
     f.midi.devices = {"Synth A", "Port B"};
@@ -38,12 +56,17 @@ private slots:
     QCOMPARE(f.w().ComboBox1->currentText(), QString("Synth A"));
     QVERIFY(f.w().Idle);
     QVERIFY(f.w().MelodyLines && f.w().MelodyLines->empty());
+    QCOMPARE(f.w().i1->picture().format(), QImage::Format_Indexed8);
 
     // The first activation: device, port, device, and the volume bar at full.
     QCOMPARE(f.activate(), QStringList({"device-volume 65535 65535", "port-volume 65535",
                                         "device-volume 65535 65535"}));
     QCOMPARE(f.w().TrackBar1->Position(), 65535);
     QCOMPARE(f.w().TrackBar2->Position(), 65535);
+    // The staff is held in true colour from now on, with its heads where they belong.
+    QCOMPARE(f.w().i1->picture().format(), QImage::Format_RGB32);
+    QCOMPARE(f.w().BassStaffPos[0], TPoint({87, 254}));
+    QCOMPARE(f.w().TrebleStaffPos[26], TPoint({893, 10}));
   }
 
   void activationRunsOncePerRun() {
