@@ -7,7 +7,6 @@
 #include "sound/note_frequency.h"
 #include "window/fmus.h"
 #include "window/toolkit/image.h"
-#include "window/toolkit/radio_group.h"
 #include "window/toolkit/shape.h"
 #include "window/toolkit/up_down.h"
 #include "window/toolkit/waits.h"

@@ -1,7 +1,6 @@
 // "Melodie spielen" / "Stop": plays the chosen script or the digits tune inside the
 // click handler. Each note lets pending input run, so a second click on the button
 // arrives nested and asks the playback to stop by setting Idle.
-#include "playback/integer_conversion.h"
 #include "playback/player/melody_resource.h"
 #include "playback/player/pi_digits.h"
 #include "playback/script_actions.h"
