@@ -53,9 +53,9 @@ void RecordingMidiOutput::setVolume(VolumeTarget target, std::uint32_t volume) {
 }
 
 void RecordingMidiOutput::close(MidiHandle handle) {
+  log_.add(handle == Handle ? QString("close") : QString("close @%1").arg(handle));
   if (onClose)
     onClose();
-  log_.add(handle == Handle ? QString("close") : QString("close @%1").arg(handle));
 }
 
 QString NoteOnEntry(int note) {

@@ -234,6 +234,16 @@ private slots:
     QCOMPARE(f.errors, QStringList({"Escaped"}));
   }
 
+  void aFailureInFormDestroyIsReportedAndDestructionGoesOn() {
+    WindowFixture f;
+    f.activate();
+    f.take();
+    f.midi.onClose = [] { throw std::runtime_error("Close failed"); };
+    f.window.reset();
+    QCOMPARE(f.take(), QStringList({"close", "error Close failed"}));
+    QCOMPARE(FMus, nullptr);
+  }
+
   void aFailureInFormCreateIsReportedAndCreationGoesOn() {
     WindowFixture f;
     f.window.reset();
