@@ -18,6 +18,8 @@ void FakeWaits::sleep(int ms) {
 void FakeWaits::processMessages() {
   if (logPumps)
     log_.add("pump");
+  // Nested inside a handler, processEvents alone leaves events posted before that
+  // handler started; every waiting event must run here.
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

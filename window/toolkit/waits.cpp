@@ -11,6 +11,8 @@ class RealWaits final : public Waits {
 public:
   void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
   void processMessages() override {
+    // Nested inside a handler, processEvents alone leaves events posted before that
+    // handler started; every waiting event must run here.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
