@@ -1,8 +1,8 @@
+#include "platform/application.h"
+#include "platform/guarded_application.h"
 #include "sound/midi/midi_output.h"
 #include "sound/midi/system_midi_output_factory.h"
-#include "window/fmus.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/guarded_application.h"
+#include "window/main_window.h"
 
 #include <QScreen>
 
@@ -17,11 +17,11 @@ int main(int argc, char** argv) {
   const std::unique_ptr<MidiOutput> output = createSystemMidiOutput();
   setMidiOutput(output.get());
   GuardedApplication app(argc, argv);
-  Application::setTitle("Sonvirel");
+  application::setTitle("Sonvirel");
 
   int result = 0;
   {
-    TFMus window;
+    MainWindow window;
     if (const QScreen* screen = window.screen()) {
       QRect frame = window.frameGeometry();
       frame.moveCenter(screen->availableGeometry().center());

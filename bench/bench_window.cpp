@@ -1,7 +1,7 @@
 #include "bench_window.h"
 
-#include "window/fmus.h"
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
+#include "window/main_window.h"
 
 #include <QTest>
 #include <cstdio>
@@ -18,7 +18,7 @@ void ReportErrorsOnStderr() {
       [](const QString& message) { std::fprintf(stderr, "error box: %s\n", qPrintable(message)); });
 }
 
-bool ShowAndActivate(TFMus& window) {
+bool ShowAndActivate(MainWindow& window) {
   window.show();
   window.activateWindow();
   const bool active = QTest::qWaitForWindowActive(&window);

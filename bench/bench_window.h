@@ -1,7 +1,7 @@
 #pragma once
 
 namespace sonvirel {
-class TFMus;
+class MainWindow;
 }
 
 namespace sonvirel::bench {
@@ -13,6 +13,6 @@ void PrepareEnvironment();
 void ReportErrorsOnStderr();
 // Shows the window and lets its first activation run, as at start-up. False when the
 // window system never made it active (it is still shown and exposed if it could be).
-bool ShowAndActivate(TFMus& window);
+bool ShowAndActivate(MainWindow& window);
 
 } // namespace sonvirel::bench

@@ -14,11 +14,12 @@
 #include "timestamping_midi_output.h"
 #include "xtest_pointer.h"
 
+#include "platform/application.h"
+#include "platform/guarded_application.h"
 #include "sound/note_number.h"
-#include "window/fmus.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/guarded_application.h"
-#include "window/toolkit/shape.h"
+#include "window/main_window.h"
+#include "window/main_window_probe.h"
+#include "window/toolkit/key_shape.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -67,12 +68,14 @@ using PressFn = std::function<std::optional<Clock::time_point>(int note)>;
 // Notes when a press reaches a key widget, before the key itself handles it.
 class PressArrival final : public QObject {
 public:
-  explicit PressArrival(TFMus& w) : keys_(w.Keys) {
-    for (TShape* key : keys_)
+  explicit PressArrival(MainWindowProbe w) {
+    for (int i = 0; i < KeyCount; ++i)
+      keys_[static_cast<std::size_t>(i)] = w.key(LowestNote + i);
+    for (KeyShape* key : keys_)
       key->installEventFilter(this);
   }
   ~PressArrival() override {
-    for (TShape* key : keys_)
+    for (KeyShape* key : keys_)
       key->removeEventFilter(this);
   }
   Clock::time_point at{};
@@ -85,7 +88,7 @@ protected:
   }
 
 private:
-  std::array<TShape*, KeyCount> keys_;
+  std::array<KeyShape*, KeyCount> keys_;
 };
 
 struct Run {
@@ -95,7 +98,8 @@ struct Run {
   int missed = 0;
 };
 
-Run PressEveryKey(TFMus& w, const PressFn& press, int presses, TimestampingMidiOutput& out) {
+Run PressEveryKey(MainWindowProbe w, const PressFn& press, int presses,
+                  TimestampingMidiOutput& out) {
   Run run;
   run.latencies.reserve(static_cast<std::size_t>(presses));
   // One round over every key first: glyph caches and first paints are not the figure.
@@ -126,8 +130,8 @@ void Report(const char* what, const Run& run) {
     std::printf("%-34s %d presses gave no note-on of their key\n", "", run.missed);
 }
 
-std::optional<Clock::time_point> SendToKey(TFMus& w, int note) {
-  TShape* key = w.Key(note);
+std::optional<Clock::time_point> SendToKey(MainWindowProbe w, int note) {
+  KeyShape* key = w.key(note);
   const QPointF at(key->rect().center());
   QMouseEvent press(QEvent::MouseButtonPress, at, key->mapToGlobal(at), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
@@ -139,9 +143,9 @@ std::optional<Clock::time_point> SendToKey(TFMus& w, int note) {
   return sent;
 }
 
-std::optional<Clock::time_point> PressOnWindow(TFMus& w, int note) {
-  TShape* key = w.Key(note);
-  QWindow* window = w.windowHandle();
+std::optional<Clock::time_point> PressOnWindow(MainWindowProbe w, int note) {
+  KeyShape* key = w.key(note);
+  QWindow* window = key->window()->windowHandle();
   const QPoint at = window->mapFromGlobal(key->mapToGlobal(key->rect().center()));
   const auto sent = Clock::now();
   QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
@@ -160,9 +164,9 @@ bool AwaitNoteOn(TimestampingMidiOutput& out, std::size_t count, QTimer& guard) 
   return !timedOut;
 }
 
-std::optional<Clock::time_point> PressThroughServer(TFMus& w, XTestPointer& pointer,
+std::optional<Clock::time_point> PressThroughServer(MainWindowProbe w, XTestPointer& pointer,
                                                     TimestampingMidiOutput& out, int note) {
-  TShape* key = w.Key(note);
+  KeyShape* key = w.key(note);
   const QPoint at = key->mapToGlobal(key->rect().center());
   // Moving there makes enter and leave events: let them pass before the clock starts.
   pointer.moveTo(at.x(), at.y());
@@ -184,19 +188,19 @@ std::optional<Clock::time_point> PressThroughServer(TFMus& w, XTestPointer& poin
   return sent;
 }
 
-void MeasureNotePairs(TFMus& w, int pairs) {
+void MeasureNotePairs(MainWindowProbe w, int pairs) {
   std::vector<double> costs;
   costs.reserve(static_cast<std::size_t>(pairs));
   for (int i = -KeyCount; i < pairs; ++i) {
     const auto note = static_cast<NoteNumber>(NoteOf(i + KeyCount));
     const auto start = Clock::now();
-    w.NoteOn(note, 127);
-    w.NoteOff(note, 127);
+    w.sounder().noteOn(note, 127);
+    w.sounder().noteOff(note, 127);
     const auto end = Clock::now();
     if (i >= 0)
       costs.push_back(Microseconds(end - start));
   }
-  PrintMicroseconds("NoteOn + NoteOff pair", costs);
+  PrintMicroseconds("note-on + note-off pair", costs);
 }
 
 // Not timed: shows that a press repaints what it should, so the figures above include
@@ -213,7 +217,7 @@ protected:
   }
 };
 
-void CountPaints(TFMus& w) {
+void CountPaints(MainWindowProbe w) {
   PaintCounter counter;
   qApp->installEventFilter(&counter);
   for (int i = 0; i < KeyCount; ++i)
@@ -231,7 +235,7 @@ int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   PrepareEnvironment();
   GuardedApplication app(argc, argv);
-  Application::setTitle("Sonvirel");
+  application::setTitle("Sonvirel");
   ReportErrorsOnStderr();
 
   TimestampingMidiOutput out;
@@ -243,8 +247,9 @@ int main(int argc, char** argv) {
   std::printf("key_latency: Qt %s, platform %s, %d presses over %d keys\n", qVersion(),
               qPrintable(platform), options.presses, KeyCount);
   {
-    TFMus w;
-    if (!ShowAndActivate(w))
+    MainWindow window;
+    MainWindowProbe w(window);
+    if (!ShowAndActivate(window))
       std::printf("(the window did not become active; measuring all the same)\n");
 
     if (Wanted(options, "send"))

@@ -1,7 +1,5 @@
 #include "measured_waits.h"
 
-#include <QCoreApplication>
-
 namespace sonvirel::bench {
 
 void MeasuredWaits::sleep(int ms) {
@@ -11,16 +9,12 @@ void MeasuredWaits::sleep(int ms) {
   // else runs during a blocking wait, so nothing can see the swap.
   const auto start = Clock::now();
   setWaits(nullptr);
-  Sleep(ms);
+  waitMs(ms);
   setWaits(this);
   slept += Clock::now() - start;
 }
 
-void MeasuredWaits::processMessages() {
-  // The same pump as the program's; kept here so that handlers nested in it would still
-  // be counted.
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+// The program's own pump: handlers nested in it are still counted.
+void MeasuredWaits::pumpMessages() { dispatchPendingEvents(); }
 
 } // namespace sonvirel::bench

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/waits.h"
 #include "timestamping_midi_output.h"
-#include "window/toolkit/waits.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace sonvirel::bench {
 class MeasuredWaits final : public Waits {
 public:
   void sleep(int ms) override;
-  void processMessages() override;
+  void pumpMessages() override;
 
   std::int64_t requestedMs = 0;
   Clock::duration slept{};

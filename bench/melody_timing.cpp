@@ -10,13 +10,19 @@
 #include "measured_waits.h"
 #include "timestamping_midi_output.h"
 
+#include "platform/application.h"
+#include "platform/guarded_application.h"
+#include "playback/player/melody_resource.h"
 #include "playback/script_line.h"
-#include "window/fmus.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/guarded_application.h"
+#include "playback/script_text.h"
+#include "window/main_window.h"
+#include "window/main_window_probe.h"
 #include "window/toolkit/list_box.h"
-#include "window/toolkit/up_down.h"
+#include "window/toolkit/number_stepper.h"
 
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,16 +44,19 @@ int ParseLines(int argc, char** argv) {
   std::exit(2);
 }
 
-// The click handler's own steps, with the script cut short after loading.
-void PlayFirstLines(TFMus& w, int lines) {
-  BaseDuration = w.UpDown2->Position();
-  w.Idle = false;
-  w.LoadMelody("melo" + std::to_string(FurElise + 1));
-  if (static_cast<std::size_t>(lines) < w.MelodyLines->size())
-    w.MelodyLines->resize(static_cast<std::size_t>(lines));
-  w.ApplyInstrument();
-  w.PlayMelodyScript();
-  w.EndPlayback();
+// Puts the first lines of the piece where the player finds its scripts, so that a
+// click plays only those.
+void CutShort(const QTemporaryDir& folder, int lines) {
+  const QString name = QString("MELO%1").arg(FurElise + 1);
+  const QByteArray script = melodyResource(name);
+  const std::vector<std::string> all =
+      splitScriptLines(std::string_view(script.constData(), script.size()));
+  QFile file(folder.filePath(name));
+  if (!file.open(QIODevice::WriteOnly))
+    std::exit(1);
+  for (std::size_t i = 0; i < all.size() && i < static_cast<std::size_t>(lines); ++i)
+    file.write(QByteArray::fromStdString((i ? "\r\n" : "") + all[i]));
+  setMelodyFolder(folder.path());
 }
 
 // CPU time this thread has used: tells work apart from waiting for a core.
@@ -65,7 +74,7 @@ int main(int argc, char** argv) {
   const int lines = ParseLines(argc, argv);
   PrepareEnvironment();
   GuardedApplication app(argc, argv);
-  Application::setTitle("Sonvirel");
+  application::setTitle("Sonvirel");
   ReportErrorsOnStderr();
 
   TimestampingMidiOutput out;
@@ -73,9 +82,13 @@ int main(int argc, char** argv) {
   setMidiOutput(&out);
   setWaits(&waits);
   {
-    TFMus w;
-    ShowAndActivate(w);
-    w.LB3->setItemIndex(FurElise);
+    QTemporaryDir folder;
+    if (lines)
+      CutShort(folder, lines);
+    MainWindow window;
+    MainWindowProbe w(window);
+    ShowAndActivate(window);
+    w.melodyList()->setItemIndex(FurElise);
     std::printf("melody_timing: Qt %s, platform %s, %s\n", qVersion(),
                 qPrintable(QGuiApplication::platformName()),
                 lines ? qPrintable(QString("first %1 lines only (a quick look)").arg(lines))
@@ -85,10 +98,7 @@ int main(int argc, char** argv) {
     const std::size_t onsBefore = out.noteOns.size();
     const double cpuStart = ThreadCpuMs();
     const auto start = Clock::now();
-    if (lines)
-      PlayFirstLines(w, lines);
-    else
-      w.D1Click();
+    w.playStopButton()->click();
     const auto total = Clock::now() - start;
     const double cpu = ThreadCpuMs() - cpuStart;
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "window/toolkit/waits.h"
-
-#include <QCoreApplication>
+#include "platform/waits.h"
 
 namespace sonvirel::bench {
 
@@ -11,10 +9,7 @@ namespace sonvirel::bench {
 class NoSleepWaits final : public Waits {
 public:
   void sleep(int) override {}
-  void processMessages() override {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
+  void pumpMessages() override { dispatchPendingEvents(); }
 };
 
 } // namespace sonvirel::bench

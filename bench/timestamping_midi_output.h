@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/midi/midi_output.h"
+#include "sound/midi/short_message.h"
 
 #include <chrono>
 #include <cstdint>
@@ -29,12 +30,13 @@ public:
   void open(MidiHandle* handle, unsigned) override { *handle = 1; }
   void shortMessage(MidiHandle, std::uint32_t message) override {
     const auto now = Clock::now();
-    const int key = static_cast<int>((message >> 8) & 0x7F);
-    switch (message & 0xF0) {
-    case 0x90:
+    const ShortMessage m = ShortMessage::unpack(message);
+    const int key = m.data1 & 0x7F;
+    switch (m.status & 0xF0) {
+    case ShortMessage::NoteOn:
       noteOns.push_back({now, key});
       break;
-    case 0x80:
+    case ShortMessage::NoteOff:
       noteOffs.push_back({now, key});
       break;
     default:

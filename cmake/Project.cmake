@@ -15,3 +15,18 @@ function(sonvirel_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0;LC_ALL=C.UTF-8"
     TIMEOUT 600)
 endfunction()
+
+# Proves that a layer links on its own: its objects go into a shared library that may
+# leave no symbol undefined, so a call into a higher layer (the window, say) fails the
+# build instead of waiting for review. Skipped under sanitizers, whose runtime is only
+# linked into executables.
+option(SONVIREL_LAYER_CHECKS "Link each layer on its own to check its dependencies" ON)
+function(sonvirel_layer_link_check target)
+  if(NOT SONVIREL_LAYER_CHECKS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  add_library(${target}_link_check SHARED $<TARGET_OBJECTS:${target}>)
+  target_link_libraries(${target}_link_check PRIVATE ${target})
+  target_link_options(${target}_link_check PRIVATE -Wl,--no-undefined)
+endfunction()

@@ -38,11 +38,11 @@ public:
 void checkConversion(std::string_view text) {
   std::int32_t value = 0;
   try {
-    value = StrToInt(text);
+    value = strToInt(text);
   } catch (const ConvertError&) {
     return;
   }
-  if (StrToInt(std::to_string(value)) != value)
+  if (strToInt(std::to_string(value)) != value)
     std::abort();
 }
 
@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkConversion(text);
 
   // Each input is a playback of its own, starting from the tone length's default.
-  BaseDuration = 720;
+  baseDuration = 720;
   SilentActions actions;
-  for (const std::string& line : SplitScriptLines(text)) {
+  for (const std::string& line : splitScriptLines(text)) {
     try {
-      RunScriptLine(line, actions);
+      runScriptLine(line, actions);
     } catch (const ConvertError&) {
     } catch (const NoteRangeError&) {
     }

@@ -86,7 +86,7 @@ std::optional<std::int32_t> convert(std::string_view text) {
 
 } // namespace
 
-std::int32_t StrToInt(std::string_view text) {
+std::int32_t strToInt(std::string_view text) {
   if (const auto value = convert(text))
     return *value;
   throw ConvertError("'" + std::string(text) + "' is not a valid integer value");

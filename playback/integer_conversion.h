@@ -16,6 +16,6 @@ public:
 // optional sign, then decimal digits, or hexadecimal digits after "$", "x", "X", "0x"
 // or "0X" (giving their 32-bit pattern). Throws ConvertError
 // ("'<text>' is not a valid integer value") for anything else.
-std::int32_t StrToInt(std::string_view text);
+std::int32_t strToInt(std::string_view text);
 
 } // namespace sonvirel

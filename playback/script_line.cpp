@@ -8,7 +8,7 @@
 namespace sonvirel {
 
 // The tone-length control starts at 720; the player overwrites this before every run.
-std::int32_t BaseDuration = 720;
+std::int32_t baseDuration = 720;
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int NoteVelocity = 127;
 constexpr std::int32_t TempoStep = 80;
 
 // 32-bit arithmetic that wraps instead of overflowing: a script with enough "T" lines
-// may push BaseDuration anywhere.
+// may push baseDuration anywhere.
 std::int32_t wrapped(std::int64_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
@@ -29,8 +29,8 @@ std::string_view from(std::string_view line, std::size_t position, std::size_t c
   return position <= line.size() ? line.substr(position - 1, count) : std::string_view{};
 }
 
-// The tables behind NoteOn and NoteOff cover the keyboard only; the whole converted value
-// counts, so 316 is not taken for 60.
+// The key and staff tables behind note sounding cover the keyboard only; the whole
+// converted value counts, so 316 is not taken for 60.
 NoteNumber keyboardNote(std::int32_t value) {
   if (!isKeyboardNote(value))
     throw NoteRangeError("Note " + std::to_string(value) + " is outside the keyboard's range " +
@@ -39,17 +39,17 @@ NoteNumber keyboardNote(std::int32_t value) {
 }
 
 void runChord(std::string_view line, int count, ScriptActions& actions) {
-  const std::int32_t ms = DurationOf(at(line, 2));
+  const std::int32_t ms = durationOf(at(line, 2));
   std::string_view rest = from(line, 3, std::string_view::npos);
 
   std::array<std::int32_t, 6> values{};
   for (int i = 0; i + 1 < count; ++i) {
     const std::size_t comma = rest.find(',');
     values[i] =
-        StrToInt(comma == std::string_view::npos ? std::string_view{} : rest.substr(0, comma));
+        strToInt(comma == std::string_view::npos ? std::string_view{} : rest.substr(0, comma));
     rest = comma == std::string_view::npos ? rest : rest.substr(comma + 1);
   }
-  values[count - 1] = StrToInt(rest);
+  values[count - 1] = strToInt(rest);
 
   std::array<NoteNumber, 6> notes{};
   for (int i = 0; i < count; ++i)
@@ -59,8 +59,8 @@ void runChord(std::string_view line, int count, ScriptActions& actions) {
 
 } // namespace
 
-std::int32_t DurationOf(char code) {
-  const std::int64_t base = BaseDuration;
+std::int32_t durationOf(char code) {
+  const std::int64_t base = baseDuration;
   switch (code) {
   case '3':
     return wrapped(base / 2 * 3);
@@ -73,19 +73,19 @@ std::int32_t DurationOf(char code) {
   case 'H':
     return wrapped(base / 2);
   default:
-    return BaseDuration;
+    return baseDuration;
   }
 }
 
-void RunScriptLine(std::string_view line, ScriptActions& actions) {
+void runScriptLine(std::string_view line, ScriptActions& actions) {
   if (line.empty())
     return;
 
   const char command = line.front();
   switch (command) {
   case '1': {
-    const std::int32_t ms = DurationOf(at(line, 2));
-    const NoteNumber note = keyboardNote(StrToInt(from(line, 3, std::string_view::npos)));
+    const std::int32_t ms = durationOf(at(line, 2));
+    const NoteNumber note = keyboardNote(strToInt(from(line, 3, std::string_view::npos)));
     actions.playNote(note, ms);
     break;
   }
@@ -98,7 +98,7 @@ void RunScriptLine(std::string_view line, ScriptActions& actions) {
     break;
   case 'N': {
     // Characters 3 to 22 only: whatever follows them is never read.
-    const NoteNumber note = keyboardNote(StrToInt(from(line, 3, 20)));
+    const NoteNumber note = keyboardNote(strToInt(from(line, 3, 20)));
     if (at(line, 2) == '1')
       actions.noteOn(note, NoteVelocity);
     else
@@ -106,11 +106,11 @@ void RunScriptLine(std::string_view line, ScriptActions& actions) {
     break;
   }
   case 'P':
-    actions.sleep(DurationOf(at(line, 2)));
+    actions.sleep(durationOf(at(line, 2)));
     break;
   case 'T':
-    BaseDuration =
-        wrapped(std::int64_t{BaseDuration} + (at(line, 2) == '-' ? -TempoStep : TempoStep));
+    baseDuration =
+        wrapped(std::int64_t{baseDuration} + (at(line, 2) == '-' ? -TempoStep : TempoStep));
     break;
   default:
     break;

@@ -16,15 +16,15 @@ public:
 
 // The base note length of the melody player in milliseconds. The player sets it when a
 // playback begins; "T" lines move it by 80.
-extern std::int32_t BaseDuration;
+extern std::int32_t baseDuration;
 
-// Milliseconds for a duration code, from BaseDuration as it is now. Code 0 stands for a
+// Milliseconds for a duration code, from baseDuration as it is now. Code 0 stands for a
 // line too short to hold one.
-std::int32_t DurationOf(char code);
+std::int32_t durationOf(char code);
 
 // Executes one script line through the actions and returns when it is over. Throws
 // ConvertError for a number that does not convert and NoteRangeError for a note outside
 // 36..96; either way before any note of the line sounds.
-void RunScriptLine(std::string_view line, ScriptActions& actions);
+void runScriptLine(std::string_view line, ScriptActions& actions);
 
 } // namespace sonvirel

@@ -4,7 +4,7 @@
 
 namespace sonvirel {
 
-std::vector<std::string> SplitScriptLines(std::string_view text) {
+std::vector<std::string> splitScriptLines(std::string_view text) {
   text = text.substr(0, text.find('\0'));
 
   std::vector<std::string> lines;

@@ -16,6 +16,6 @@ inline constexpr std::array<bool, 61> BlackKeyTable = [] {
   return t;
 }();
 
-constexpr bool IsBlackKey(int note) { return BlackKeyTable.at(note - LowestNote); }
+constexpr bool isBlackKey(int note) { return BlackKeyTable.at(note - LowestNote); }
 
 } // namespace sonvirel

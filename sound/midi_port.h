@@ -1,36 +1,34 @@
 #pragma once
 
 #include "sound/midi/midi_output.h"
+#include "sound/midi/short_message.h"
+#include "sound/midi/stereo_volume.h"
 
 #include <cstdint>
-
-class QComboBox;
+#include <string>
+#include <vector>
 
 namespace sonvirel {
 
-// The open port (device 0). Written only by OpenMidiOut; not cleared after the close.
-extern MidiHandle MidiOut;
+// The program's one output port: device 0, opened once at start and closed at the end.
+// Results of the calls are never examined; without a device the program is silent.
+class MidiPort {
+public:
+  // Every output device's product name, in identifier order.
+  std::vector<std::string> deviceNames();
+  // Opens device 0 and selects program 0 on it.
+  void open();
+  void send(ShortMessage message);
+  void sendProgramChange(std::uint8_t program);
+  // Volume of the open port; callers pass 0..65535 (the right word stays 0).
+  void setPortVolume(std::uint32_t volume);
+  // Volume of device 0.
+  void setDeviceVolume(StereoVolume volume);
+  void close();
 
-inline constexpr std::uint8_t NoteOnStatus = 0x90;
-inline constexpr std::uint8_t NoteOffStatus = 0x80;
-inline constexpr std::uint8_t ProgramChangeStatus = 0xC0;
-
-// status | (data1 & 255) << 8 | data2 << 16: a short message on channel 1.
-constexpr std::uint32_t PackShortMessage(std::uint8_t status, int data1, std::uint8_t data2) {
-  return status + (static_cast<std::uint32_t>(data1) & 255u) * 256u +
-         static_cast<std::uint32_t>(data2) * 65536u;
-}
-
-// Opens device 0 and selects program 0 on it.
-void OpenMidiOut();
-void SendShortMessage(std::uint32_t message);
-void SendProgramChange(std::uint8_t program);
-// Volume of the open port; callers pass 0..65535.
-void SetPortVolume(std::uint32_t volume);
-// Volume of device 0, left in the low word and right in the high word.
-void SetDeviceVolume(std::uint16_t left, std::uint16_t right);
-void CloseMidiOut();
-// Lists every output device's product name in identifier order, the first selected.
-void FillDeviceList(QComboBox& list);
+private:
+  // Not cleared by the close: a later call goes to the handle it had.
+  MidiHandle handle_ = 0;
+};
 
 } // namespace sonvirel

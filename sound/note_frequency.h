@@ -7,7 +7,7 @@
 namespace sonvirel {
 
 // Equal temperament with note 69 at 440 Hz, rounded to whole hertz / to the nearest note.
-std::int64_t NoteToHz(NoteNumber note);
-NoteNumber HzToNote(std::int32_t hz);
+std::int64_t noteToHz(NoteNumber note);
+NoteNumber hzToNote(std::int32_t hz);
 
 } // namespace sonvirel

@@ -1,62 +1,53 @@
-// Instrument, volume and balance: what the bottom row of controls sends to the port.
-#include "sound/balance.h"
+#include "sound/sound_settings.h"
+
 #include "sound/instrument_program.h"
 #include "sound/midi_port.h"
-#include "sound/volume_words.h"
-#include "window/fmus.h"
-#include "window/toolkit/radio_group.h"
-#include "window/toolkit/track_bar.h"
+#include "sound/playback_activity.h"
+#include "sound/sound_controls.h"
+#include "sound/stereo_balance.h"
 
 namespace sonvirel {
 
-void TFMus::ApplyInstrument() {
-  SendProgramChange(InstrumentProgram(RadioGroup1->ItemIndex()));
-  SetPortVolume(65535);
-  TrackBar2Change();
+SoundSettings::SoundSettings(MidiPort& port, SoundControls& controls)
+    : port_(port), controls_(controls) {}
+
+void SoundSettings::applyInstrument() {
+  port_.sendProgramChange(instrumentProgram(controls_.instrumentIndex()));
+  port_.setPortVolume(FullVolume);
+  balanceChanged();
 }
 
-void TFMus::TrackBar1Change() {
-  SetPortVolume(static_cast<std::uint32_t>(TrackBar1->Position()));
-  TrackBar2Change();
+void SoundSettings::volumeChanged() {
+  port_.setPortVolume(static_cast<std::uint32_t>(controls_.volumePosition()));
+  balanceChanged();
 }
 
-void TFMus::TrackBar2Change() { ApplyBalance(); }
-
-void TFMus::ApplyBalance() {
-  const std::int64_t v = TrackBar1->Position();
-  LeftVolume = static_cast<std::uint16_t>(v);
-  RightVolume = static_cast<std::uint16_t>(v);
-  // Left of the centre the right side fades, right of it the left side.
-  if (TrackBar2->Position() < 65535)
-    RightVolume = ScaledVolume(TrackBar2->Position() * v);
-  if (TrackBar2->Position() > 65534)
-    LeftVolume = ScaledVolume((131070 - TrackBar2->Position()) * v);
-  SetDeviceVolume(LeftVolume, RightVolume);
+void SoundSettings::balanceChanged() {
+  port_.setDeviceVolume(balancedVolume(controls_.volumePosition(), controls_.balancePosition()));
 }
 
-void TFMus::Button1Click() {
-  if (TrackBar1->Position() > 0) {
-    SavedVolume = static_cast<std::uint16_t>(TrackBar1->Position());
-    TrackBar1->setPosition(0);
+void SoundSettings::toggleMute() {
+  // Every effect comes through the volume control's change event.
+  if (controls_.volumePosition() > 0) {
+    volumeBeforeMute_ = static_cast<std::uint16_t>(controls_.volumePosition());
+    controls_.setVolumePosition(0);
   } else {
-    TrackBar1->setPosition(SavedVolume);
+    controls_.setVolumePosition(volumeBeforeMute_);
   }
 }
 
-void TFMus::Button2Click() { TrackBar2->setPosition(65535); }
+void SoundSettings::centreBalance() { controls_.setBalancePosition(CentreBalance); }
 
-void TFMus::RadioGroup1Click() {
+void SoundSettings::instrumentChosen() {
   // While nothing plays, the choice waits for the next sounding to send it.
-  if (!Idle)
-    ApplyInstrument();
+  if (activity_ && activity_->playbackActive())
+    applyInstrument();
 }
 
-void TFMus::InitialVolumeSteps() {
-  LeftVolume = 65535;
-  RightVolume = 65535;
-  SetDeviceVolume(LeftVolume, RightVolume);
-  TrackBar1->setPosition(65535);
-  TrackBar2->setPosition(65535);
+void SoundSettings::sendInitialVolumes() {
+  port_.setDeviceVolume({FullVolume, FullVolume});
+  controls_.setVolumePosition(FullVolume);
+  controls_.setBalancePosition(CentreBalance);
 }
 
 } // namespace sonvirel

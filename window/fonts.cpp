@@ -4,14 +4,14 @@
 
 namespace sonvirel {
 
-QFont WindowFont(int pixelHeight) {
+QFont windowFont(int pixelHeight) {
   QFont font;
   font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")});
   font.setPixelSize(pixelHeight);
   return font;
 }
 
-QFont KeyNumberFont() {
+QFont keyNumberFont() {
   QFont font;
   font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
                     QStringLiteral("Courier")});

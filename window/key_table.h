@@ -2,6 +2,7 @@
 
 #include "sound/note_number.h"
 
+#include <QRect>
 #include <QString>
 #include <array>
 
@@ -21,8 +22,11 @@ inline constexpr int KeyTop = 21;
 inline constexpr int WhiteKeyWidth = 25, WhiteKeyHeight = 120;
 inline constexpr int BlackKeyWidth = 17, BlackKeyHeight = 73;
 
+// Where the key of the note lies within the keyboard panel.
+QRect keyGeometry(int note);
+
 // Do1 .. Do6 by solfege and octave; a black key is named after the natural below it
 // with the suffix "d" (Do1d is 37).
-QString KeyName(int note);
+QString keyName(int note);
 
 } // namespace sonvirel

@@ -9,7 +9,7 @@ void walkStaff(StaffTable& table, int lowest, std::int32_t y, std::int32_t stepX
                std::int32_t& stepY) {
   std::int32_t x = 56;
   for (int i = 0; i < StaffNoteCount; ++i) {
-    if (!IsBlackKey(lowest + i)) {
+    if (!isBlackKey(lowest + i)) {
       y -= stepY;
       stepY = stepY == 7 ? 6 : 7;
     }
@@ -20,7 +20,7 @@ void walkStaff(StaffTable& table, int lowest, std::int32_t y, std::int32_t stepX
 
 std::optional<NoteNumber> hit(const StaffTable& table, int lowest, std::int32_t x, std::int32_t y) {
   for (int i = 0; i < StaffNoteCount; ++i) {
-    const TPoint& p = table[i];
+    const StaffPoint& p = table[i];
     if (p.x < x && x < p.x + GlyphWidth && p.y < y && y < p.y + GlyphHeight)
       return static_cast<NoteNumber>(lowest + i);
   }
@@ -29,19 +29,20 @@ std::optional<NoteNumber> hit(const StaffTable& table, int lowest, std::int32_t 
 
 } // namespace
 
-void ComputeStaffPositions(StaffTable& bass, StaffTable& treble, std::int32_t& stepX,
-                           std::int32_t& stepY) {
-  stepY = 6;
-  stepX = 31;
-  walkStaff(bass, BassLowest, 260, stepX, stepY);
-  walkStaff(treble, TrebleLowest, 114, stepX, stepY);
+StaffPositions computeStaffPositions() {
+  constexpr std::int32_t stepX = 31;
+  std::int32_t stepY = 6;
+  StaffPositions positions;
+  walkStaff(positions.bass, BassLowest, 260, stepX, stepY);
+  walkStaff(positions.treble, TrebleLowest, 114, stepX, stepY);
+  return positions;
 }
 
-std::optional<NoteNumber> StaffHitTest(const StaffTable& bass, const StaffTable& treble,
-                                       std::int32_t x, std::int32_t y) {
-  if (auto n = hit(bass, BassLowest, x, y))
+std::optional<NoteNumber> staffHitTest(const StaffPositions& positions, std::int32_t x,
+                                       std::int32_t y) {
+  if (auto n = hit(positions.bass, BassLowest, x, y))
     return n;
-  return hit(treble, TrebleLowest, x, y);
+  return hit(positions.treble, TrebleLowest, x, y);
 }
 
 } // namespace sonvirel

@@ -1,39 +1,46 @@
-#include "window/fmus.h"
-#include "window/toolkit/image.h"
-#include "window/toolkit/waits.h"
+#include "window/staff_view.h"
 
 namespace sonvirel {
 
-void TFMus::ComputeStaffPositions() {
-  sonvirel::ComputeStaffPositions(BassStaffPos, TrebleStaffPos, StepX, StepY);
+StaffView::StaffView(QWidget* parent)
+    : PictureView(parent, "i1", {0, 0, 940, 280}, QImage(QStringLiteral(":/pictures/staff.png"))) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+  onMouseDown = [this](Qt::MouseButton, int x, int y) { pressed(x, y); };
+  onMouseMove = [this](int x, int y) { moved(x, y); };
 }
 
-void TFMus::DrawStaffGlyph(NoteNumber note, const TImage& glyph) {
+void StaffView::setHeadGlyphs(const QImage* resting, const QImage* sounding) {
+  restingHead_ = resting;
+  soundingHead_ = sounding;
+}
+
+void StaffView::prepare() {
+  setTrueColor();
+  positions_ = computeStaffPositions();
+}
+
+void StaffView::showHead(NoteNumber note, bool sounding) {
+  const QImage* glyph = sounding ? soundingHead_ : restingHead_;
+  if (!glyph)
+    return;
   if (note >= BassLowest && note < BassLowest + StaffNoteCount) {
-    const TPoint& at = BassStaffPos[note - BassLowest];
-    i1->Draw(at.x, at.y, glyph.picture());
+    const StaffPoint& at = positions_.bass[note - BassLowest];
+    draw(at.x, at.y, *glyph);
   }
   if (note >= TrebleLowest && note < TrebleLowest + StaffNoteCount) {
-    const TPoint& at = TrebleStaffPos[note - TrebleLowest];
-    i1->Draw(at.x, at.y, glyph.picture());
+    const StaffPoint& at = positions_.treble[note - TrebleLowest];
+    draw(at.x, at.y, *glyph);
   }
 }
 
-void TFMus::i1MouseDown(int x, int y) {
-  const std::optional<NoteNumber> note = StaffHitTest(BassStaffPos, TrebleStaffPos, x, y);
-  if (!note)
-    return;
-  // No instrument is sent here: the note sounds with the program last sent.
-  NoteOn(*note, 127);
-  Sleep(800);
-  NoteOff(*note, 127);
+void StaffView::pressed(int x, int y) {
+  if (const std::optional<NoteNumber> note = staffHitTest(positions_, x, y); note && onNoteClicked)
+    onNoteClicked(*note);
 }
 
-void TFMus::i1MouseMove(int x, int y) {
-  if (StaffHitTest(BassStaffPos, TrebleStaffPos, x, y))
-    i1->setCursor(Qt::PointingHandCursor);
-  else
-    i1->setCursor(Qt::ArrowCursor);
+void StaffView::moved(int x, int y) {
+  setCursor(staffHitTest(positions_, x, y) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 } // namespace sonvirel

@@ -15,7 +15,7 @@ QString& melodyFolder() {
 
 void setMelodyFolder(const QString& folder) { melodyFolder() = folder; }
 
-QByteArray MelodyResource(const QString& name) {
+QByteArray melodyResource(const QString& name) {
   const QDir dir(melodyFolder().isEmpty() ? QStringLiteral(":/melodies") : melodyFolder());
   for (const QString& entry : dir.entryList(QDir::Files)) {
     if (entry.compare(name, Qt::CaseInsensitive) != 0)

@@ -13,7 +13,7 @@ public:
 
 // The bytes of the built-in melody script of that name ("melo1" to "melo5"), found
 // without regard to case. Throws ResourceNotFound ("Resource melo7 not found").
-QByteArray MelodyResource(const QString& name);
+QByteArray melodyResource(const QString& name);
 
 // Where the scripts are looked up: the built-in ones unless tests point elsewhere.
 void setMelodyFolder(const QString& folder); // empty: the built-in scripts

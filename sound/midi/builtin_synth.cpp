@@ -70,10 +70,10 @@ void BuiltinSynth::send(ShortMessage message) {
   const int data2 = message.data2;
   // FluidSynth checks the data bytes' ranges itself.
   switch (message.status & 0xF0) {
-  case 0x80: // General MIDI ignores the release velocity
+  case ShortMessage::NoteOff: // General MIDI ignores the release velocity
     fluid_synth_noteoff(synth_, channel, data1);
     break;
-  case 0x90: // velocity 0 is a note off, which FluidSynth knows
+  case ShortMessage::NoteOn: // velocity 0 is a note off, which FluidSynth knows
     fluid_synth_noteon(synth_, channel, data1, data2);
     break;
   case 0xA0:
@@ -82,7 +82,7 @@ void BuiltinSynth::send(ShortMessage message) {
   case 0xB0:
     fluid_synth_cc(synth_, channel, data1, data2);
     break;
-  case 0xC0:
+  case ShortMessage::ProgramChange:
     fluid_synth_program_change(synth_, channel, data1);
     break;
   case 0xD0:

@@ -11,7 +11,7 @@ int ShortMessage::length() const {
   if (status < 0x80)
     return 0;
   switch (status & 0xF0) {
-  case 0xC0: // program change
+  case ProgramChange:
   case 0xD0: // channel pressure
     return 2;
   case 0xF0:

@@ -97,7 +97,7 @@ private:
     }
     std::int32_t value = 0;
     try {
-      value = StrToInt(field);
+      value = strToInt(field);
     } catch (const ConvertError& error) {
       report(QString::fromStdString(error.what()));
       return -1;
@@ -155,7 +155,7 @@ QStringList ScriptProblems(const QByteArray& script) {
   checkFormat(script, problems);
   LineChecker lines(problems);
   int number = 0;
-  for (const std::string& line : SplitScriptLines(std::string_view(script.data(), script.size())))
+  for (const std::string& line : splitScriptLines(std::string_view(script.data(), script.size())))
     lines.check(++number, line);
   lines.finish();
   return problems;

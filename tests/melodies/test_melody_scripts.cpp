@@ -72,7 +72,7 @@ class TestMelodyScripts : public QObject {
   Q_OBJECT
 
 private slots:
-  void cleanup() { BaseDuration = 720; }
+  void cleanup() { baseDuration = 720; }
 
   void checkerFindsFaults_data();
   void checkerFindsFaults();
@@ -154,7 +154,7 @@ void TestMelodyScripts::builtInScriptsAreWellFormed_data() {
 void TestMelodyScripts::builtInScriptsAreWellFormed() {
   QFETCH(QString, name);
 
-  const QByteArray script = MelodyResource(name);
+  const QByteArray script = melodyResource(name);
   QVERIFY(!script.isEmpty());
   QCOMPARE(lines(test::ScriptProblems(script)), QString());
 }
@@ -170,24 +170,24 @@ void TestMelodyScripts::builtInScriptsPlayThrough() {
   QFETCH(QString, name);
 
   SoundingNotes sound;
-  BaseDuration = 720;
+  baseDuration = 720;
   int number = 0;
-  for (const std::string& line : SplitScriptLines(view(MelodyResource(name)))) {
+  for (const std::string& line : splitScriptLines(view(melodyResource(name)))) {
     ++number;
     try {
-      RunScriptLine(line, sound);
+      runScriptLine(line, sound);
     } catch (const std::exception& error) {
       QFAIL(qPrintable(QStringLiteral("line %1: %2").arg(number).arg(error.what())));
     }
   }
   QCOMPARE(lines(sound.faults), QString());
   QCOMPARE(sound.held.size(), std::size_t(0));
-  QCOMPARE(BaseDuration, 720);
+  QCOMPARE(baseDuration, 720);
   QVERIFY(sound.ms > 0);
 }
 
 void TestMelodyScripts::yesterdayPlaysOneTempoStepSlower() {
-  const std::vector<std::string> lines = SplitScriptLines(view(MelodyResource(u"melo5"_s)));
+  const std::vector<std::string> lines = splitScriptLines(view(melodyResource(u"melo5"_s)));
   QVERIFY(lines.size() > 2);
   QCOMPARE(lines.front(), "T-");
   QCOMPARE(lines.back(), "T+");
@@ -196,9 +196,9 @@ void TestMelodyScripts::yesterdayPlaysOneTempoStepSlower() {
 // At the default base length of 720 ms, counting the waits the lines ask for.
 void TestMelodyScripts::hummelflugLastsHalfAMinute() {
   SoundingNotes sound;
-  BaseDuration = 720;
-  for (const std::string& line : SplitScriptLines(view(MelodyResource(u"melo4"_s))))
-    RunScriptLine(line, sound);
+  baseDuration = 720;
+  for (const std::string& line : splitScriptLines(view(melodyResource(u"melo4"_s))))
+    runScriptLine(line, sound);
   QVERIFY2(sound.ms >= 30000, qPrintable(QString::number(sound.ms)));
 }
 

@@ -35,15 +35,13 @@ const QRect nameBand(QPoint(0, 137), QPoint(939, 145));
 
 struct Head {
   int note;
-  TPoint at;
+  StaffPoint at;
 };
 
 QList<Head> allHeads() {
-  StaffTable bass;
-  StaffTable treble;
-  std::int32_t stepX = 0;
-  std::int32_t stepY = 0;
-  ComputeStaffPositions(bass, treble, stepX, stepY);
+  const StaffPositions positions = computeStaffPositions();
+  const StaffTable& bass = positions.bass;
+  const StaffTable& treble = positions.treble;
   QList<Head> heads;
   for (int i = 0; i < StaffNoteCount; ++i)
     heads.append({BassLowest + i, bass[i]});
@@ -52,7 +50,7 @@ QList<Head> allHeads() {
   return heads;
 }
 
-QRect sharpBox(TPoint head) {
+QRect sharpBox(StaffPoint head) {
   return QRect(QPoint(head.x - 8, head.y + 5), QPoint(head.x, head.y + 13));
 }
 
@@ -63,7 +61,7 @@ bool isGreyAtMost(QRgb c, int level) {
 QString at(int x, int y) { return QStringLiteral("%1,%2").arg(x).arg(y); }
 
 // Leaves out the glyph's white pixels, like the window's transparent drawing.
-void drawGlyph(QImage& picture, const QImage& glyph, TPoint where) {
+void drawGlyph(QImage& picture, const QImage& glyph, StaffPoint where) {
   for (int y = 0; y < glyph.height(); ++y)
     for (int x = 0; x < glyph.width(); ++x)
       if (glyph.pixel(x, y) != white)
@@ -126,7 +124,7 @@ private slots:
     symbolBoxes = {brace, trebleClef, bassClef, upperDot, lowerDot, nameBand};
     headPixels.assign(static_cast<std::size_t>(picture.width() * picture.height()), false);
     for (const Head& h : heads) {
-      if (IsBlackKey(h.note))
+      if (isBlackKey(h.note))
         symbolBoxes.append(sharpBox(h.at));
       for (int y = 0; y < GlyphHeight; ++y)
         for (int x = 0; x < GlyphWidth; ++x)
@@ -228,7 +226,7 @@ private slots:
     QTest::newRow("upper dot") << QRect(QPoint(72, 180), QPoint(79, 196)) << upperDot;
     QTest::newRow("lower dot") << QRect(QPoint(72, 197), QPoint(79, 215)) << lowerDot;
     for (const Head& h : allHeads())
-      if (IsBlackKey(h.note))
+      if (isBlackKey(h.note))
         QTest::addRow("sharp %d at %d,%d", h.note, h.at.x, h.at.y)
             << QRect(QPoint(h.at.x - 12, h.at.y), QPoint(h.at.x, h.at.y + 17)) << sharpBox(h.at);
   }

@@ -1,12 +1,13 @@
 // "Melodie spielen" and "Stop": whole ordered logs of notes, waits and errors, with the
 // clicks made while a note is held arriving at the next message pump, as they would.
+#include "platform/application.h"
+#include "platform/guarded_application.h"
 #include "playback/player/melody_resource.h"
+#include "playback/script_text.h"
 #include "support/window_fixture.h"
-#include "window/toolkit/application.h"
-#include "window/toolkit/guarded_application.h"
 #include "window/toolkit/list_box.h"
+#include "window/toolkit/number_stepper.h"
 #include "window/toolkit/radio_group.h"
-#include "window/toolkit/up_down.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -61,14 +62,14 @@ private:
   // A started, activated window with entry `entry` of the melody list selected.
   void start(WindowFixture& f, int entry) {
     f.activate();
-    f.w().LB3->setItemIndex(entry);
+    f.w().melodyList()->setItemIndex(entry);
     f.take();
   }
 
-  void expectIdle(TFMus& w) {
-    QVERIFY(w.Idle);
-    QCOMPARE(w.D1->text(), QString("Melodie spielen"));
-    QVERIFY(w.D9->isEnabled());
+  void expectIdle(MainWindowProbe w) {
+    QVERIFY(!w.player().playbackActive());
+    QCOMPARE(w.playStopButton()->text(), QString("Melodie spielen"));
+    QVERIFY(w.toneButton()->isEnabled());
   }
 
 private slots:
@@ -78,16 +79,17 @@ private slots:
     writeScript(1, {"1V60", "3H60,64,67", "N148", "1V62", "N048", "1H64"});
   }
   void cleanupTestCase() { setMelodyFolder({}); }
-  void init() { Application::resetTermination(); }
+  void init() { application::forgetQuitRequest(); }
 
   void aMelodyPlaysToItsEndWithNoSweep() {
     WindowFixture f;
     start(f, 0);
     bool playingLooked = false;
     f.waits.duringWait(1, [&] {
-      playingLooked = !f.w().Idle && f.w().D1->text() == "Stop" && !f.w().D9->isEnabled();
+      playingLooked = f.w().player().playbackActive() && f.w().playStopButton()->text() == "Stop" &&
+                      !f.w().toneButton()->isEnabled();
     });
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + note(60, 720) +
                            QStringList({NoteOnEntry(60), NoteOnEntry(64), NoteOnEntry(67),
                                         "sleep 360", NoteOffEntry(60), NoteOffEntry(64),
@@ -96,17 +98,17 @@ private slots:
     QVERIFY(playingLooked);
     expectIdle(f.w());
     // Played again: the list is replaced, not extended, and the log is the same.
-    const std::vector<std::string> lines = *f.w().MelodyLines;
-    f.click(f.w().D1);
+    const std::vector<std::string> lines = f.w().player().lines();
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take().size(), 21);
-    QCOMPARE(*f.w().MelodyLines, lines);
+    QCOMPARE(f.w().player().lines(), lines);
   }
 
   void aStopEndsTheLineInProgressThenSilencesEveryKey() {
     WindowFixture f;
     start(f, 0);
-    f.waits.duringWait(2, [&] { f.postClick(f.w().D1); }); // while the chord sounds
-    f.click(f.w().D1);
+    f.waits.duringWait(2, [&] { f.postClick(f.w().playStopButton()); }); // while the chord sounds
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(),
              instrument + note(60, 720) +
                  QStringList({NoteOnEntry(60), NoteOnEntry(64), NoteOnEntry(67), "sleep 360",
@@ -118,8 +120,8 @@ private slots:
   void aStopDuringTheLastLineStillSilences() {
     WindowFixture f;
     start(f, 0);
-    f.waits.duringWait(4, [&] { f.postClick(f.w().D1); });
-    f.click(f.w().D1);
+    f.waits.duringWait(4, [&] { f.postClick(f.w().playStopButton()); });
+    f.click(f.w().playStopButton());
     const QStringList log = f.take();
     QCOMPARE(log.mid(log.size() - 63), QStringList({"sleep 360", NoteOffEntry(64)}) + sweep());
   }
@@ -127,8 +129,9 @@ private slots:
   void twoQuickClicksPlayTheFirstLineThenStop() {
     WindowFixture f;
     start(f, 0);
-    f.postClick(f.w().D1); // still queued when the playback pumps before its first line
-    f.click(f.w().D1);
+    f.postClick(
+        f.w().playStopButton()); // still queued when the playback pumps before its first line
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + note(60, 720) + sweep());
     expectIdle(f.w());
   }
@@ -136,7 +139,7 @@ private slots:
   void theDigitsTunePlaysFiftyTonesWithoutASweep() {
     WindowFixture f;
     start(f, 5);
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     const QStringList log = f.take();
     QCOMPARE(log, instrument + digitsTune(50));
     QCOMPARE(log.mid(3, 3), note(64, 200));          // "3": 330 Hz
@@ -147,8 +150,8 @@ private slots:
   void aStopDuringTheDigitsTuneEndsWithoutASweep() {
     WindowFixture f;
     start(f, 5);
-    f.waits.duringWait(4, [&] { f.postClick(f.w().D1); });
-    f.click(f.w().D1);
+    f.waits.duringWait(4, [&] { f.postClick(f.w().playStopButton()); });
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + digitsTune(4));
     expectIdle(f.w());
   }
@@ -156,8 +159,8 @@ private slots:
   void twoQuickClicksOnTheDigitsTunePlayOneTone() {
     WindowFixture f;
     start(f, 5);
-    f.postClick(f.w().D1);
-    f.click(f.w().D1);
+    f.postClick(f.w().playStopButton());
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + digitsTune(1));
   }
 
@@ -165,15 +168,16 @@ private slots:
     writeScript(2, {"T-", "1V60", "T-", "1H60"});
     WindowFixture f;
     start(f, 1);
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + note(60, 640) + note(60, 280));
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + note(60, 640) + note(60, 280));
     // A new tone length is read at the next start, not during a playback.
-    f.waits.duringWait(f.waits.waitCount() + 1, [&] { f.w().UpDown2->setPosition(1000); });
-    f.click(f.w().D1);
+    f.waits.duringWait(f.waits.waitCount() + 1,
+                       [&] { f.w().toneLengthStepper()->setPosition(1000); });
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + note(60, 640) + note(60, 280));
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + note(60, 920) + note(60, 420));
   }
 
@@ -182,10 +186,10 @@ private slots:
     WindowFixture f;
     start(f, 2);
     f.waits.duringWait(1, [&] {
-      f.postClick(f.w().RadioGroup1->button(1)); // "Orgel"
+      f.postClick(f.w().instrumentGroup()->button(1)); // "Orgel"
       f.postKeyPress(72);
     });
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     const QStringList orgel = {"msg C0 30 00 00", "port-volume 65535", "device-volume 65535 65535"};
     QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), "sleep 720", NoteOffEntry(60)}) +
                            orgel + orgel + note(72, 800) + note(62, 720));
@@ -197,10 +201,10 @@ private slots:
     WindowFixture f;
     start(f, 3);
     f.waits.duringWait(1, [&] {
-      f.postClick(f.w().D1); // stop request
-      f.postClick(f.w().D1); // a new playback, inside the running one
+      f.postClick(f.w().playStopButton()); // stop request
+      f.postClick(f.w().playStopButton()); // a new playback, inside the running one
     });
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(65), "sleep 720", NoteOffEntry(65)}) +
                            instrument + note(65, 720) + note(67, 720) + sweep());
     expectIdle(f.w());
@@ -211,18 +215,18 @@ private slots:
     start(f, 0);
     f.waits.duringWait(1, [&] { QCoreApplication::postEvent(f.window.get(), new QCloseEvent()); });
     bool endedEarly = false;
-    f.waits.duringWait(3, [&] { endedEarly = !f.w().isVisible(); });
-    f.click(f.w().D1);
-    QVERIFY(Application::terminated());
+    f.waits.duringWait(3, [&] { endedEarly = !f.window->isVisible(); });
+    f.click(f.w().playStopButton());
+    QVERIFY(application::quitRequested());
     QVERIFY(!endedEarly);
     QCOMPARE(f.take().size(), 21); // the whole melody
-    QVERIFY(f.w().isVisible());
+    QVERIFY(f.window->isVisible());
   }
 
   void noSelectionChangesNothing() {
     WindowFixture f;
     start(f, -1);
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), QStringList());
     expectIdle(f.w());
   }
@@ -246,7 +250,7 @@ private slots:
     writeScript(5, script);
     WindowFixture f;
     start(f, 4);
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + before + sweep() + QStringList({"error " + error}));
     expectIdle(f.w());
   }
@@ -255,14 +259,18 @@ private slots:
     QFile::remove(scripts.filePath("MELO5"));
     WindowFixture f;
     start(f, 4);
-    *f.w().MelodyLines = {"kept"};
-    f.click(f.w().D1);
+    f.w().melodyList()->setItemIndex(0);
+    f.click(f.w().playStopButton());
+    const std::vector<std::string> kept = f.w().player().lines();
+    f.w().melodyList()->setItemIndex(4);
+    f.take();
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), sweep() + QStringList({"error Resource melo5 not found"}));
-    QCOMPARE(*f.w().MelodyLines, std::vector<std::string>{"kept"});
+    QCOMPARE(f.w().player().lines(), kept);
     expectIdle(f.w());
     // The next click plays as usual.
     writeScript(5, {"1V60"});
-    f.click(f.w().D1);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + note(60, 720));
   }
 
@@ -270,8 +278,8 @@ private slots:
     writeScript(5, {"T-", "T-", "T-", "T-", "T-", "1V60", "T-", "1V62"});
     WindowFixture f;
     start(f, 4);
-    f.w().UpDown2->setPosition(400);
-    f.click(f.w().D1);
+    f.w().toneLengthStepper()->setPosition(400);
+    f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), NoteOffEntry(60), NoteOnEntry(62),
                                                  NoteOffEntry(62)}));
     expectIdle(f.w());
@@ -279,10 +287,9 @@ private slots:
 
   void theBuiltInScriptsArePlayedByName() {
     setMelodyFolder({});
-    WindowFixture f;
     for (int index = 0; index < 5; ++index) {
-      f.w().LoadMelody("MELO" + std::to_string(index + 1));
-      QVERIFY(f.w().MelodyLines->size() > 20);
+      const QByteArray script = melodyResource(QString("MELO%1").arg(index + 1));
+      QVERIFY(splitScriptLines(std::string_view(script.constData(), script.size())).size() > 20);
     }
     setMelodyFolder(scripts.path());
   }

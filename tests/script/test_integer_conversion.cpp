@@ -61,7 +61,7 @@ void TestIntegerConversion::convertsValidText() {
   QFETCH(QByteArray, text);
   QFETCH(int, value);
 
-  QCOMPARE(StrToInt(std::string_view(text.data(), text.size())), value);
+  QCOMPARE(strToInt(std::string_view(text.data(), text.size())), value);
 }
 
 void TestIntegerConversion::rejectsInvalidText_data() {
@@ -103,7 +103,7 @@ void TestIntegerConversion::rejectsInvalidText() {
 
   const std::string_view view(text.data(), text.size());
   try {
-    const std::int32_t value = StrToInt(view);
+    const std::int32_t value = strToInt(view);
     QFAIL(qPrintable(u"converted to %1"_s.arg(value)));
   } catch (const ConvertError& error) {
     // The message is a C string, so it shows the text up to an embedded NUL only.

@@ -14,8 +14,8 @@ class TestScriptLine : public QObject {
 private slots:
   void runsLines_data();
   void runsLines();
-  void durationOf_data();
-  void durationOf();
+  void durationOfEachCode_data();
+  void durationOfEachCode();
 };
 
 namespace {
@@ -150,7 +150,7 @@ void TestScriptLine::runsLines_data() {
   QTest::newRow("conversion fails before range")
       << 720 << QStringList{u"3V200,64,6x"_s} << none << convertError(u"6x"_s) << 720;
 
-  // Durations of zero or less pass on as they are; BaseDuration wraps like 32-bit arithmetic.
+  // Durations of zero or less pass on as they are; baseDuration wraps like 32-bit arithmetic.
   QTest::newRow("zero base") << 0 << QStringList{u"1V60"_s} << QStringList{u"note 60 0"_s} << ok
                              << 0;
   QTest::newRow("negative base") << -80 << QStringList{u"PH"_s, u"T-"_s}
@@ -166,12 +166,12 @@ void TestScriptLine::runsLines() {
   QFETCH(QString, error);
   QFETCH(int, baseAfter);
 
-  BaseDuration = baseBefore;
+  baseDuration = baseBefore;
   test::RecordingScriptActions actions;
   QString failure;
   try {
     for (const QString& line : lines)
-      RunScriptLine(line.toStdString(), actions);
+      runScriptLine(line.toStdString(), actions);
   } catch (const ConvertError& e) {
     failure = u"ConvertError: "_s + QString::fromUtf8(e.what());
   } catch (const NoteRangeError& e) {
@@ -180,10 +180,10 @@ void TestScriptLine::runsLines() {
 
   QCOMPARE(actions.log, log);
   QCOMPARE(failure, error);
-  QCOMPARE(BaseDuration, baseAfter);
+  QCOMPARE(baseDuration, baseAfter);
 }
 
-void TestScriptLine::durationOf_data() {
+void TestScriptLine::durationOfEachCode_data() {
   QTest::addColumn<int>("base");
   QTest::addColumn<char>("code");
   QTest::addColumn<int>("ms");
@@ -209,14 +209,14 @@ void TestScriptLine::durationOf_data() {
   }
 }
 
-void TestScriptLine::durationOf() {
+void TestScriptLine::durationOfEachCode() {
   QFETCH(int, base);
   QFETCH(char, code);
   QFETCH(int, ms);
 
-  BaseDuration = base;
-  QCOMPARE(DurationOf(code), ms);
-  QCOMPARE(BaseDuration, base);
+  baseDuration = base;
+  QCOMPARE(sonvirel::durationOf(code), ms);
+  QCOMPARE(baseDuration, base);
 }
 
 } // namespace sonvirel

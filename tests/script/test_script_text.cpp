@@ -54,7 +54,7 @@ void TestScriptText::splitsLines() {
   QFETCH(QStringList, lines);
 
   QStringList got;
-  for (const std::string& line : SplitScriptLines(std::string_view(text.data(), text.size())))
+  for (const std::string& line : splitScriptLines(std::string_view(text.data(), text.size())))
     got << QString::fromStdString(line);
   QCOMPARE(got, lines);
 }

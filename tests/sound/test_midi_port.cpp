@@ -2,8 +2,7 @@
 #include "sound/midi_port.h"
 #include "support/recording_midi_output.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace sonvirel;
@@ -15,7 +14,6 @@ class MidiPortTest : public QObject {
 private slots:
   void init() {
     log.take();
-    MidiOut = 0;
     setMidiOutput(&midi);
   }
   void cleanup() { setMidiOutput(nullptr); }
@@ -36,61 +34,56 @@ private slots:
     QFETCH(int, data1);
     QFETCH(int, data2);
     QFETCH(QString, bytes);
-    OpenMidiOut();
+    MidiPort port;
+    port.open();
     log.take();
-    SendShortMessage(PackShortMessage(static_cast<std::uint8_t>(status), data1,
-                                      static_cast<std::uint8_t>(data2)));
+    port.send({static_cast<std::uint8_t>(status), static_cast<std::uint8_t>(data1),
+               static_cast<std::uint8_t>(data2)});
     QCOMPARE(log.take(), QStringList({bytes}));
   }
 
   void openSelectsProgramZeroAndVolumesGoToHandleOrDevice() {
-    OpenMidiOut();
-    SendProgramChange(48);
-    SetPortVolume(65535);
-    SetDeviceVolume(65535, 0);
-    SetDeviceVolume(0, 65535);
-    CloseMidiOut();
-    QCOMPARE(log.take(),
-             QStringList({"open 0", "msg C0 00 00 00", "msg C0 30 00 00", "port-volume 65535",
-                          "device-volume 65535 0", "device-volume 0 65535", "close"}));
-    QCOMPARE(MidiOut, RecordingMidiOutput::Handle); // not cleared by the close
+    MidiPort port;
+    port.open();
+    port.sendProgramChange(48);
+    port.setPortVolume(65535);
+    port.setDeviceVolume({65535, 0});
+    port.setDeviceVolume({0, 65535});
+    port.close();
+    // Not cleared by the close: a late call still goes to the handle.
+    port.sendProgramChange(1);
+    QCOMPARE(log.take(), QStringList({"open 0", "msg C0 00 00 00", "msg C0 30 00 00",
+                                      "port-volume 65535", "device-volume 65535 0",
+                                      "device-volume 0 65535", "close", "msg C0 01 00 00"}));
   }
 
   void withoutADeviceEveryCallStillGoesOutOnHandleZero() {
     midi.devices.clear();
-    OpenMidiOut();
-    SetPortVolume(100);
+    MidiPort port;
+    port.open();
+    port.setPortVolume(100);
     QCOMPARE(log.take(), QStringList({"open 0", "msg @0 C0 00 00 00", "port-volume @0 100"}));
   }
 
   void deviceListHoldsEveryNameInOrder_data() {
     QTest::addColumn<QList<QByteArray>>("devices");
     QTest::addColumn<QStringList>("names");
-    QTest::addColumn<int>("selected");
     QTest::newRow("three") << QList<QByteArray>{"Synth", "Port one", "Port two"}
-                           << QStringList{"Synth", "Port one", "Port two"} << 0;
+                           << QStringList{"Synth", "Port one", "Port two"};
     QTest::newRow("32 bytes, no NUL") << QList<QByteArray>{"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"}
-                                      << QStringList{"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"} << 0;
+                                      << QStringList{"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"};
     QTest::newRow("ends at the first NUL")
-        << QList<QByteArray>{QByteArray("Short\0rest", 10)} << QStringList{"Short"} << 0;
-    QTest::newRow("none") << QList<QByteArray>{} << QStringList{} << -1;
+        << QList<QByteArray>{QByteArray("Short\0rest", 10)} << QStringList{"Short"};
+    QTest::newRow("none") << QList<QByteArray>{} << QStringList{};
   }
   void deviceListHoldsEveryNameInOrder() {
     QFETCH(QList<QByteArray>, devices);
     QFETCH(QStringList, names);
-    QFETCH(int, selected);
     midi.devices.assign(devices.begin(), devices.end());
-    QComboBox list;
-    list.setEditable(true);
-    list.addItem("old");
-    list.setEditText("ComboBox1");
-    FillDeviceList(list);
-    QStringList items;
-    for (int i = 0; i < list.count(); ++i)
-      items << list.itemText(i);
-    QCOMPARE(items, names);
-    QCOMPARE(list.currentIndex(), selected);
-    QCOMPARE(list.currentText(), names.value(0));
+    QStringList listed;
+    for (const std::string& name : MidiPort().deviceNames())
+      listed << QString::fromStdString(name);
+    QCOMPARE(listed, names);
   }
 
 private:
@@ -99,7 +92,7 @@ private:
 };
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  QCoreApplication app(argc, argv);
   MidiPortTest test;
   return QTest::qExec(&test, argc, argv);
 }

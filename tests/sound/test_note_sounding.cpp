@@ -1,15 +1,17 @@
 // Notes, chords and tones: the ordered log of MIDI calls and waits, the visible
 // feedback, and the nesting of input that arrives while a note is held.
+#include "platform/guarded_application.h"
+#include "playback/player/melody_resource.h"
 #include "sound/black_keys.h"
 #include "sound/note_frequency.h"
 #include "support/window_fixture.h"
-#include "window/toolkit/guarded_application.h"
-#include "window/toolkit/image.h"
-#include "window/toolkit/shape.h"
-#include "window/toolkit/up_down.h"
+#include "window/toolkit/key_shape.h"
+#include "window/toolkit/number_stepper.h"
+#include "window/toolkit/picture_view.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
@@ -23,11 +25,11 @@ const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
 QString on(int note) { return NoteOnEntry(note); }
 QString off(int note) { return NoteOffEntry(note); }
 
-bool headIs(TFMus& w, const TPoint& at, QRgb colour) {
-  return w.i1->picture().pixel(at.x + 9, at.y + 9) == colour; // the middle of the head
+bool headIs(MainWindowProbe w, const StaffPoint& at, QRgb colour) {
+  return w.staffView()->picture().pixel(at.x + 9, at.y + 9) == colour; // the middle of the head
 }
 
-QColor restColour(int note) { return IsBlackKey(note) ? Qt::black : Qt::white; }
+QColor restColour(int note) { return isBlackKey(note) ? Qt::black : Qt::white; }
 
 } // namespace
 
@@ -43,7 +45,7 @@ private slots:
         415,  440,  466,  494,  523,  554,  587,  622,  659,  698,  740,  784,  831, 880, 932, 988,
         1047, 1109, 1175, 1245, 1319, 1397, 1480, 1568, 1661, 1760, 1865, 1976, 2093};
     for (int note = 36; note <= 96; ++note)
-      QCOMPARE(NoteToHz(static_cast<NoteNumber>(note)), expected[note - 36]);
+      QCOMPARE(noteToHz(static_cast<NoteNumber>(note)), expected[note - 36]);
   }
 
   void hzToNoteMatchesTheTableForEveryWholeFrequency() {
@@ -57,7 +59,7 @@ private slots:
     for (int hz = 65; hz <= 2100; ++hz) {
       if (note < 96 && hz == firstHz[note - 36])
         ++note;
-      QCOMPARE(int(HzToNote(hz)), note);
+      QCOMPARE(int(hzToNote(hz)), note);
     }
     QCOMPARE(note, 96);
   }
@@ -68,7 +70,7 @@ private slots:
     f.take();
     f.pressKey(60);
     QCOMPARE(f.take(), instrument + QStringList({on(60), "sleep 800", off(60)}));
-    QCOMPARE(f.w().L89->text(), QString("262 Hz"));
+    QCOMPARE(f.w().frequencyReadout()->text(), QString("262 Hz"));
   }
 
   void everyButtonSoundsAKey() {
@@ -95,11 +97,11 @@ private slots:
     QFETCH(QString, label);
     WindowFixture f;
     f.activate();
-    f.w().UpDown1->setPosition(440 + steps);
+    f.w().frequencyStepper()->setPosition(440 + steps);
     f.take();
-    f.click(f.w().D9);
+    f.click(f.w().toneButton());
     QCOMPARE(f.take(), instrument + QStringList({on(note), "sleep 1000", off(note)}));
-    QCOMPARE(f.w().L89->text(), label);
+    QCOMPARE(f.w().frequencyReadout()->text(), label);
   }
 
   void chordsSwitchOnAndOffInTheGivenOrder() {
@@ -107,21 +109,21 @@ private slots:
     f.activate();
     f.take();
     const NoteNumber triad[] = {60, 64, 67};
-    f.w().PlayChord(triad, 720);
+    f.w().sounder().playChord(triad, 720);
     QCOMPARE(f.take(),
              QStringList({on(60), on(64), on(67), "sleep 720", off(60), off(64), off(67)}));
     // A note listed twice: two ons and two offs.
     const NoteNumber twice[] = {62, 62};
-    f.w().PlayChord(twice, 100);
+    f.w().sounder().playChord(twice, 100);
     QCOMPARE(f.take(), QStringList({on(62), on(62), "sleep 100", off(62), off(62)}));
-    QCOMPARE(f.w().Key(62)->brushColor(), QColor(Qt::white));
+    QCOMPARE(f.w().key(62)->brushColor(), QColor(Qt::white));
   }
 
   void soundingShowsOnKeysLabelAndStaff() {
     WindowFixture f;
     f.activate();
-    TFMus& w = f.w();
-    const QImage rest = w.i1->picture();
+    MainWindowProbe w = f.w();
+    const QImage rest = w.staffView()->picture();
     struct Seen {
       QColor key;
       QString label;
@@ -130,11 +132,12 @@ private slots:
     auto during = [&](int note) {
       Seen seen;
       f.waits.duringWait(f.waits.waitCount() + 1, [&] {
-        seen.key = w.Key(note)->brushColor();
-        seen.label = w.L89->text();
-        seen.bass = note <= 62 && headIs(w, w.BassStaffPos[note - 36], qRgb(0, 0, 255));
-        seen.treble =
-            note >= 60 && note <= 86 && headIs(w, w.TrebleStaffPos[note - 60], qRgb(0, 0, 255));
+        seen.key = w.key(note)->brushColor();
+        seen.label = w.frequencyReadout()->text();
+        seen.bass =
+            note <= 62 && headIs(w, w.staffView()->positions().bass[note - 36], qRgb(0, 0, 255));
+        seen.treble = note >= 60 && note <= 86 &&
+                      headIs(w, w.staffView()->positions().treble[note - 60], qRgb(0, 0, 255));
       });
       f.pressKey(note);
       return seen;
@@ -153,29 +156,39 @@ private slots:
     QVERIFY(low.bass && !low.treble);
     for (int note = 87; note <= 96; ++note)
       during(note);
-    QCOMPARE(w.i1->picture(), rest);             // 87..96 drew nothing; every head is black again
-    QCOMPARE(w.L89->text(), QString("2093 Hz")); // the last note-on's, after its note-off
+    QCOMPARE(w.staffView()->picture(), rest); // 87..96 drew nothing; every head is black again
+    QCOMPARE(w.frequencyReadout()->text(),
+             QString("2093 Hz")); // the last note-on's, after its note-off
     for (int note = 36; note <= 96; ++note)
-      QCOMPARE(w.Key(note)->brushColor(), restColour(note));
+      QCOMPARE(w.key(note)->brushColor(), restColour(note));
   }
 
   void noHeadsWhileAPlaybackRuns() {
+    QTemporaryDir scripts;
+    QFile script(scripts.filePath("MELO1"));
+    QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60") == 4);
+    script.close();
+    setMelodyFolder(scripts.path());
     WindowFixture f;
     f.activate();
-    TFMus& w = f.w();
-    const QImage rest = w.i1->picture();
-    w.Idle = false;
+    MainWindowProbe w = f.w();
+    w.melodyList()->setItemIndex(0);
+    const QImage rest = w.staffView()->picture();
     bool blueSeen = true;
-    f.waits.duringWait(1, [&] { blueSeen = headIs(w, w.BassStaffPos[60 - 36], qRgb(0, 0, 255)); });
-    f.pressKey(60);
+    f.waits.duringWait(1, [&] {
+      blueSeen = headIs(w, w.staffView()->positions().bass[60 - 36], qRgb(0, 0, 255));
+    });
+    f.click(w.playStopButton());
+    setMelodyFolder({});
+    QCOMPARE(f.waits.waitCount(), 1);
     QVERIFY(!blueSeen);
-    QCOMPARE(w.i1->picture(), rest);
+    QCOMPARE(w.staffView()->picture(), rest);
   }
 
   void pressesWaitingDuringANoteSoundLastFirst() {
     WindowFixture f;
     f.activate();
-    TFMus& w = f.w();
+    MainWindowProbe w = f.w();
     f.take();
     QList<QColor> keysWhileDSounds;
     f.waits.duringWait(1, [&] {
@@ -184,8 +197,8 @@ private slots:
       f.postKeyPress(65); // D
     });
     f.waits.duringWait(2, [&] {
-      keysWhileDSounds = {w.Key(60)->brushColor(), w.Key(62)->brushColor(), w.Key(64)->brushColor(),
-                          w.Key(65)->brushColor()};
+      keysWhileDSounds = {w.key(60)->brushColor(), w.key(62)->brushColor(), w.key(64)->brushColor(),
+                          w.key(65)->brushColor()};
     });
     f.pressKey(60); // A
     auto note = [](int n) { return instrument + QStringList({on(n)}); };
@@ -194,16 +207,16 @@ private slots:
                            QStringList({"sleep 800", off(65), on(64), "sleep 800", off(64), on(62),
                                         "sleep 800", off(62)}));
     QCOMPARE(keysWhileDSounds, QList<QColor>({Qt::white, Qt::blue, Qt::blue, Qt::blue}));
-    QCOMPARE(w.L89->text(), QString("349 Hz"));
+    QCOMPARE(w.frequencyReadout()->text(), QString("349 Hz"));
   }
 
   void aHandlerInsideNoteOnCompletesBeforeTheNoteStarts() {
     WindowFixture f;
     f.activate();
     f.take();
-    f.postKeyPress(72); // waiting in the queue when NoteOn pumps
+    f.postKeyPress(72); // waiting in the queue when the note-on pumps
     const NoteNumber notes[] = {60, 67};
-    f.w().PlayChord(notes, 500);
+    f.w().sounder().playChord(notes, 500);
     QCOMPARE(f.take(), instrument + QStringList({on(72), "sleep 800", off(72), on(60), on(67),
                                                  "sleep 500", off(60), off(67)}));
   }
@@ -257,14 +270,14 @@ private slots:
     f.take();
     f.clickStaff(at.x(), at.y(), Qt::RightButton);
     QCOMPARE(f.take(), note ? QStringList({on(note), "sleep 800", off(note)}) : QStringList());
-    f.w().i1MouseMove(at.x(), at.y());
-    QCOMPARE(f.w().i1->cursor().shape(), note ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    f.moveOverStaff(at.x(), at.y());
+    QCOMPARE(f.w().staffView()->cursor().shape(), note ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
 
   void theHandShowsOverTheWholePiano() {
     WindowFixture f;
-    QCOMPARE(f.w().Key(40)->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(f.w().L89->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(f.w().key(40)->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(f.w().frequencyReadout()->cursor().shape(), Qt::PointingHandCursor);
   }
 };
 

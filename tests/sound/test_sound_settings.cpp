@@ -1,12 +1,15 @@
 // Instrument, volume and balance as the port sees them, driven through the controls.
-#include "sound/volume_words.h"
+#include "platform/guarded_application.h"
+#include "playback/player/melody_resource.h"
+#include "sound/stereo_balance.h"
 #include "support/window_fixture.h"
-#include "window/toolkit/guarded_application.h"
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
@@ -16,8 +19,8 @@ namespace {
 
 const QStringList keyPress60 = {"msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"};
 
-void pickInstrument(TFMus& w, int index) {
-  QAbstractButton* option = w.RadioGroup1->button(index);
+void pickInstrument(MainWindowProbe w, int index) {
+  QAbstractButton* option = w.instrumentGroup()->button(index);
   QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
 }
 
@@ -53,58 +56,56 @@ private slots:
     QFETCH(int, right);
     WindowFixture f;
     f.activate();
-    f.w().TrackBar2->setPosition(balance == 65535 ? 1 : 65535);
-    f.w().TrackBar1->setPosition(volume == 65535 ? 0 : 65535);
+    f.w().balanceBar()->setPosition(balance == 65535 ? 1 : 65535);
+    f.w().volumeBar()->setPosition(volume == 65535 ? 0 : 65535);
     f.take();
-    f.w().TrackBar1->setPosition(volume);
-    f.w().TrackBar2->setPosition(balance);
+    f.w().volumeBar()->setPosition(volume);
+    f.w().balanceBar()->setPosition(balance);
     const QStringList log = f.take();
     QCOMPARE(log.last(), QString("device-volume %1 %2").arg(left).arg(right));
-    QCOMPARE(LeftVolume, left);
-    QCOMPARE(RightVolume, right);
+    const StereoVolume words{static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(right)};
+    QCOMPARE(balancedVolume(volume, balance), words);
   }
 
   void muteAndUnmute() {
     WindowFixture f;
     f.activate();
-    f.w().TrackBar1->setPosition(32000);
+    f.w().volumeBar()->setPosition(32000);
     f.take();
-    f.click(f.w().Button1);
+    f.click(f.w().muteButton());
     QCOMPARE(f.take(), QStringList({"port-volume 0", "device-volume 0 0"}));
-    QCOMPARE(SavedVolume, 32000);
-    QCOMPARE(f.w().Button1->text(), QString("M"));
-    f.click(f.w().Button1);
+    QCOMPARE(f.w().muteButton()->text(), QString("M"));
+    f.click(f.w().muteButton());
     QCOMPARE(f.take(), QStringList({"port-volume 32000", "device-volume 32000 32000"}));
     // Moved up by hand after a mute, the new position is the one a mute keeps.
-    f.click(f.w().Button1);
-    f.w().TrackBar1->setPosition(5000);
-    f.click(f.w().Button1);
-    QCOMPARE(SavedVolume, 5000);
+    f.click(f.w().muteButton());
+    f.w().volumeBar()->setPosition(5000);
+    f.click(f.w().muteButton());
     f.take();
-    f.click(f.w().Button1);
+    f.click(f.w().muteButton());
     QCOMPARE(f.take(), QStringList({"port-volume 5000", "device-volume 5000 5000"}));
   }
 
   void muteWithNothingSavedChangesNothing() {
     WindowFixture f;
     f.activate();
-    f.w().TrackBar1->setPosition(0);
+    f.w().volumeBar()->setPosition(0);
     f.take();
-    f.click(f.w().Button1);
+    f.click(f.w().muteButton());
     QCOMPARE(f.take(), QStringList());
-    QCOMPARE(f.w().TrackBar1->Position(), 0);
+    QCOMPARE(f.w().volumeBar()->position(), 0);
   }
 
   void centreSendsOnlyWhenOffCentre() {
     WindowFixture f;
     f.activate();
     f.take();
-    f.click(f.w().Button2);
+    f.click(f.w().centreButton());
     QCOMPARE(f.take(), QStringList());
-    f.w().TrackBar1->setPosition(40000);
-    f.w().TrackBar2->setPosition(10);
+    f.w().volumeBar()->setPosition(40000);
+    f.w().balanceBar()->setPosition(10);
     f.take();
-    f.click(f.w().Button2);
+    f.click(f.w().centreButton());
     QCOMPARE(f.take(), QStringList({"device-volume 40000 40000"}));
   }
 
@@ -113,7 +114,7 @@ private slots:
     f.activate();
     f.take();
     pickInstrument(f.w(), 1); // "Orgel"
-    QCOMPARE(f.w().RadioGroup1->ItemIndex(), 1);
+    QCOMPARE(f.w().instrumentGroup()->itemIndex(), 1);
     QCOMPARE(f.take(), QStringList());
     // A staff click sends no program: it sounds with the one last sent.
     f.clickStaff(97, 116);
@@ -128,10 +129,19 @@ private slots:
     WindowFixture f;
     f.activate();
     f.take();
-    f.w().Idle = false; // as while a melody plays
-    pickInstrument(f.w(), 12);
+    QTemporaryDir scripts;
+    QFile script(scripts.filePath("MELO1"));
+    QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60") == 4);
+    script.close();
+    setMelodyFolder(scripts.path());
+    f.w().melodyList()->setItemIndex(0);
+    f.waits.duringWait(1, [&] { pickInstrument(f.w(), 12); });
+    f.click(f.w().playStopButton());
+    setMelodyFolder({});
     QCOMPARE(f.take(),
-             QStringList({"msg C0 42 00 00", "port-volume 65535", "device-volume 65535 65535"}));
+             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
+                          "msg 90 3C 7F 00", "sleep 720", "msg C0 42 00 00", "port-volume 65535",
+                          "device-volume 65535 65535", "msg 80 3C 7F 00"}));
   }
 
   void indexesOutsideTheTableGiveProgramSeven_data() {
@@ -143,9 +153,9 @@ private slots:
     QFETCH(int, index);
     WindowFixture f;
     f.activate();
-    f.w().RadioGroup1->setItemIndex(index);
+    f.w().instrumentGroup()->setItemIndex(index);
     f.take();
-    f.w().ApplyInstrument();
+    f.w().settings().applyInstrument();
     QCOMPARE(f.take(),
              QStringList({"msg C0 07 00 00", "port-volume 65535", "device-volume 65535 65535"}));
   }
@@ -153,9 +163,9 @@ private slots:
   void applyInstrumentWhileMutedKeepsTheDeviceSilent() {
     WindowFixture f;
     f.activate();
-    f.click(f.w().Button1);
+    f.click(f.w().muteButton());
     f.take();
-    f.w().ApplyInstrument();
+    f.w().settings().applyInstrument();
     QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 0 0"}));
   }
 
@@ -163,7 +173,7 @@ private slots:
     WindowFixture f;
     f.activate();
     f.take();
-    TTrackBar* bar = f.w().TrackBar2;
+    TrackBar* bar = f.w().balanceBar();
     const QPoint handle = bar->rect().center();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
     QTest::mouseMove(bar, handle + QPoint(-30, 0));

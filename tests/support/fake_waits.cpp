@@ -1,7 +1,5 @@
 #include "support/fake_waits.h"
 
-#include <QCoreApplication>
-
 namespace sonvirel::test {
 
 void FakeWaits::sleep(int ms) {
@@ -15,13 +13,10 @@ void FakeWaits::sleep(int ms) {
   }
 }
 
-void FakeWaits::processMessages() {
+void FakeWaits::pumpMessages() {
   if (logPumps)
     log_.add("pump");
-  // Nested inside a handler, processEvents alone leaves events posted before that
-  // handler started; every waiting event must run here.
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  dispatchPendingEvents();
 }
 
 } // namespace sonvirel::test

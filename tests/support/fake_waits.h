@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/waits.h"
 #include "support/call_log.h"
-#include "window/toolkit/waits.h"
 
 #include <functional>
 #include <map>
@@ -16,7 +16,7 @@ public:
   explicit FakeWaits(CallLog& log) : log_(log) {}
 
   void sleep(int ms) override;
-  void processMessages() override;
+  void pumpMessages() override;
 
   void duringWait(int n, std::function<void()> action) { scheduled_[n] = std::move(action); }
   int waitCount() const { return waits_; }

@@ -1,10 +1,9 @@
 #include "support/window_fixture.h"
 
+#include "platform/error_box.h"
 #include "playback/script_line.h"
-#include "sound/midi_port.h"
-#include "sound/volume_words.h"
-#include "window/toolkit/error_box.h"
-#include "window/toolkit/shape.h"
+#include "window/staff_view.h"
+#include "window/toolkit/key_shape.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,21 +12,23 @@
 
 namespace sonvirel::test {
 
-void ResetProcessState() {
-  MidiOut = 0;
-  LeftVolume = RightVolume = SavedVolume = 0;
-  BaseDuration = 0;
-}
+void resetProcessState() { baseDuration = 0; }
 
 WindowFixture::WindowFixture() {
-  ResetProcessState();
+  resetProcessState();
   setMidiOutput(&midi);
   setWaits(&waits);
   setErrorBoxReporter([this](const QString& message) {
     errors << message;
     log.add("error " + message);
   });
-  window = std::make_unique<TFMus>();
+  window = std::make_unique<MainWindow>();
+}
+
+void WindowFixture::restart() {
+  window.reset();
+  resetProcessState();
+  window = std::make_unique<MainWindow>();
 }
 
 WindowFixture::~WindowFixture() {
@@ -64,7 +65,7 @@ void send(QWidget* w, QPoint at, Qt::MouseButton button) {
 } // namespace
 
 void WindowFixture::pressKey(int note, Qt::MouseButton button) {
-  TShape* key = window->Key(note);
+  KeyShape* key = w().key(note);
   send(key, key->rect().center(), button);
 }
 
@@ -73,15 +74,24 @@ void WindowFixture::click(QWidget* widget) {
 }
 
 void WindowFixture::clickStaff(int x, int y, Qt::MouseButton button) {
-  send(reinterpret_cast<QWidget*>(window->i1), QPoint(x, y), button);
+  send(w().staffView(), QPoint(x, y), button);
+}
+
+void WindowFixture::moveOverStaff(int x, int y) {
+  QWidget* staff = w().staffView();
+  const QPointF at(x, y);
+  QMouseEvent move(QEvent::MouseMove, at, staff->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(staff, &move);
 }
 
 void WindowFixture::pressOnPanel(QPoint panelPoint) {
   // Finds the topmost child under the point, as the window system would.
-  QWidget* target = window->Piano->childAt(panelPoint);
+  QWidget* panel = w().keyboard();
+  QWidget* target = panel->childAt(panelPoint);
   if (!target)
-    target = window->Piano;
-  send(target, target->mapFrom(window->Piano, panelPoint), Qt::LeftButton);
+    target = panel;
+  send(target, target->mapFrom(panel, panelPoint), Qt::LeftButton);
 }
 
 void WindowFixture::keyPress(QWidget* widget, int key) {
@@ -89,7 +99,7 @@ void WindowFixture::keyPress(QWidget* widget, int key) {
 }
 
 void WindowFixture::postKeyPress(int note) {
-  TShape* key = window->Key(note);
+  KeyShape* key = w().key(note);
   QCoreApplication::postEvent(
       key, mouseEvent(QEvent::MouseButtonPress, key->rect().center(), Qt::LeftButton, key));
   QCoreApplication::postEvent(

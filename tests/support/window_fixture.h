@@ -3,7 +3,8 @@
 #include "support/call_log.h"
 #include "support/fake_waits.h"
 #include "support/recording_midi_output.h"
-#include "window/fmus.h"
+#include "window/main_window.h"
+#include "window/main_window_probe.h"
 
 #include <QStringList>
 #include <memory>
@@ -28,6 +29,7 @@ public:
   void pressKey(int note, Qt::MouseButton button = Qt::LeftButton);
   void click(QWidget* widget);
   void clickStaff(int x, int y, Qt::MouseButton button = Qt::LeftButton);
+  void moveOverStaff(int x, int y);
   void pressOnPanel(QPoint panelPoint);
   void keyPress(QWidget* widget, int key);
   // The same input, posted: it waits in the queue for the next message pump.
@@ -38,11 +40,14 @@ public:
   RecordingMidiOutput midi{log};
   FakeWaits waits{log};
   QStringList errors;
-  std::unique_ptr<TFMus> window;
-  TFMus& w() { return *window; }
+  std::unique_ptr<MainWindow> window;
+  // The window's controls, found for the test.
+  MainWindowProbe w() { return MainWindowProbe(*window); }
+  // Builds a new window in place of the old one, as a new start of the program would.
+  void restart();
 };
 
 // Everything the program keeps process-wide goes back to its state at program start.
-void ResetProcessState();
+void resetProcessState();
 
 } // namespace sonvirel::test

@@ -1,8 +1,8 @@
 // The control behaviours the handlers rely on: which change raises which event.
-#include "window/toolkit/guarded_application.h"
+#include "platform/guarded_application.h"
+#include "window/toolkit/number_stepper.h"
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
-#include "window/toolkit/up_down.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -30,24 +30,24 @@ private slots:
     QFETCH(int, start);
     QFETCH(int, set);
     QTest::qWait(0);
-    TTrackBar bar(nullptr, 0, 65535, start, 2500);
+    TrackBar bar(nullptr, 0, 65535, start, 2500);
     QList<int> seen;
-    bar.OnChange = [&] { seen << bar.Position(); };
+    bar.onChange = [&] { seen << bar.position(); };
     bar.setPosition(set);
     QFETCH(int, position);
     QFETCH(int, changes);
-    QCOMPARE(bar.Position(), position);
+    QCOMPARE(bar.position(), position);
     QCOMPARE(seen.size(), changes);
   }
 
   void trackBarDragRaisesEveryNotificationAndTheUnchangedEnd() {
     QWidget top;
-    auto* bar = new TTrackBar(&top, 0, 65535, 32768, 2500);
+    auto* bar = new TrackBar(&top, 0, 65535, 32768, 2500);
     bar->setGeometry(0, 0, 117, 30);
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     QList<int> seen;
-    bar->OnChange = [&] { seen << bar->Position(); };
+    bar->onChange = [&] { seen << bar->position(); };
     const QPoint handle = bar->rect().center();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);
     QTest::mouseMove(bar, handle + QPoint(20, 0));
@@ -57,32 +57,32 @@ private slots:
     QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
     // The last notification is the end of the drag, at the position the drag left.
     QCOMPARE(seen.last(), seen[seen.size() - 2]);
-    QCOMPARE(seen.last(), bar->Position());
-    QVERIFY(bar->Position() < 32768);
+    QCOMPARE(seen.last(), bar->position());
+    QVERIFY(bar->position() < 32768);
   }
 
   void trackBarKeysRaiseTheStepAndTheEnd() {
     QWidget top;
-    auto* bar = new TTrackBar(&top, 0, 131070, 65535, 2500);
+    auto* bar = new TrackBar(&top, 0, 131070, 65535, 2500);
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     QList<int> seen;
-    bar->OnChange = [&] { seen << bar->Position(); };
+    bar->onChange = [&] { seen << bar->position(); };
     QTest::keyClick(bar, Qt::Key_PageUp);
     QTest::keyClick(bar, Qt::Key_Right);
     QCOMPARE(seen, QList<int>({68035, 68035, 68036, 68036}));
   }
 
   void radioGroupRaisesOnlyForTheUser() {
-    TRadioGroup group(nullptr, "Instrument", {"A", "B", "C", "D"}, 2);
+    RadioGroup group(nullptr, "Instrument", {"A", "B", "C", "D"}, 2);
     group.resize(200, 100);
     group.setItemIndex(0);
     QList<int> seen;
-    group.OnClick = [&] { seen << group.ItemIndex(); };
+    group.onClick = [&] { seen << group.itemIndex(); };
     group.setItemIndex(0);
     group.setItemIndex(2);
     group.setItemIndex(-1);
-    QCOMPARE(group.ItemIndex(), -1);
+    QCOMPARE(group.itemIndex(), -1);
     QVERIFY(seen.isEmpty());
     group.show();
     QVERIFY(QTest::qWaitForWindowExposed(&group));
@@ -110,11 +110,11 @@ private slots:
     QFETCH(int, steps);
     QFETCH(int, position);
     QLineEdit edit;
-    TUpDown upDown(nullptr, &edit,
-                   {thousands ? 65 : 400, thousands ? 3000 : 1200, from, 40, thousands});
+    NumberStepper upDown(nullptr, &edit,
+                         {thousands ? 65 : 400, thousands ? 3000 : 1200, from, 40, thousands});
     for (int i = 0; i < std::abs(steps); ++i)
       QTest::keyClick(&edit, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
-    QCOMPARE(upDown.Position(), position);
+    QCOMPARE(upDown.position(), position);
     QCOMPARE(edit.text(), thousands ? QLocale().toString(position) : QString::number(position));
   }
 
@@ -122,12 +122,12 @@ private slots:
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QLineEdit hz, ms;
-    TUpDown frequency(nullptr, &hz, {65, 2100, 2100, 1, true});
-    TUpDown length(nullptr, &ms, {400, 1200, 1200, 40, false});
+    NumberStepper frequency(nullptr, &hz, {65, 2100, 2100, 1, true});
+    NumberStepper length(nullptr, &ms, {400, 1200, 1200, 40, false});
     QLocale::setDefault(before);
     QCOMPARE(hz.text(), QString("2.100"));
     QCOMPARE(ms.text(), QString("1200"));
-    QCOMPARE(frequency.Position(), 2100);
+    QCOMPARE(frequency.position(), 2100);
   }
 };
 

@@ -130,13 +130,13 @@ void drawSymbols(QImage& image, const StaffFonts& fonts, const StaffTable& bass,
   for (const StaffTable* table : {&bass, &treble}) {
     const int lowest = table == &bass ? BassLowest : TrebleLowest;
     for (int i = 0; i < StaffNoteCount; ++i)
-      if (IsBlackKey(lowest + i))
+      if (isBlackKey(lowest + i))
         painter.fillPath(sharpSign((*table)[i].x - 8, (*table)[i].y + 5), Qt::black);
   }
   drawNames(painter, fonts.names, bass);
 }
 
-void stampHead(QImage& image, const IndexedPicture& glyph, TPoint at) {
+void stampHead(QImage& image, const IndexedPicture& glyph, StaffPoint at) {
   for (int y = 0; y < glyph.height; ++y)
     for (int x = 0; x < glyph.width; ++x) {
       const QRgb c = glyph.palette[glyph.at(x, y)];
@@ -148,11 +148,9 @@ void stampHead(QImage& image, const IndexedPicture& glyph, TPoint at) {
 } // namespace
 
 QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyph) {
-  StaffTable bass;
-  StaffTable treble;
-  std::int32_t stepX = 0;
-  std::int32_t stepY = 0;
-  ComputeStaffPositions(bass, treble, stepX, stepY);
+  const StaffPositions positions = computeStaffPositions();
+  const StaffTable& bass = positions.bass;
+  const StaffTable& treble = positions.treble;
 
   QImage image(940, 290, QImage::Format_RGB32);
   image.fill(white);
@@ -170,7 +168,7 @@ QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyp
 
   // Heads last and unsmoothed: a head over a line replaces the line's pixels with its own.
   for (const StaffTable* table : {&bass, &treble})
-    for (const TPoint& p : *table)
+    for (const StaffPoint& p : *table)
       stampHead(image, blackGlyph, p);
   return image;
 }

@@ -2,8 +2,7 @@
 
 namespace sonvirel {
 
-TListBox::TListBox(QWidget* parent, const QStringList& items, int itemHeight)
-    : QListWidget(parent) {
+ListBox::ListBox(QWidget* parent, const QStringList& items, int itemHeight) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -13,7 +12,7 @@ TListBox::TListBox(QWidget* parent, const QStringList& items, int itemHeight)
   }
 }
 
-void TListBox::setItemIndex(int index) {
+void ListBox::setItemIndex(int index) {
   QSignalBlocker quiet(this);
   if (index < 0 || index >= count()) {
     setCurrentRow(-1);

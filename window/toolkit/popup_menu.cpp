@@ -1,6 +1,6 @@
 #include "window/toolkit/popup_menu.h"
 
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,12 +9,11 @@
 
 namespace sonvirel {
 
-TPopupMenu::TPopupMenu(QWidget* window)
-    : QObject(window), window_(window), menu_(new QMenu(window)) {
+PopupMenu::PopupMenu(QWidget* window) : QObject(window), window_(window), menu_(new QMenu(window)) {
   qApp->installEventFilter(this);
 }
 
-TPopupMenu::Item& TPopupMenu::addItem(const QString& caption, QKeySequence shortcut, bool visible) {
+PopupMenu::Item& PopupMenu::addItem(const QString& caption, QKeySequence shortcut, bool visible) {
   auto* action = menu_->addAction(caption);
   // Shown in the menu; the key itself is handled by the event filter below.
   action->setShortcut(shortcut);
@@ -26,14 +25,14 @@ TPopupMenu::Item& TPopupMenu::addItem(const QString& caption, QKeySequence short
   return items_.back();
 }
 
-void TPopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }
+void PopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }
 
-void TPopupMenu::click(Item& item) {
+void PopupMenu::click(Item& item) {
   if (item.enabled && item.onClick)
-    Guarded(item.onClick);
+    guarded(item.onClick);
 }
 
-bool TPopupMenu::eventFilter(QObject* watched, QEvent* event) {
+bool PopupMenu::eventFilter(QObject* watched, QEvent* event) {
   const bool press = event->type() == QEvent::KeyPress;
   if ((!press && event->type() != QEvent::ShortcutOverride) || !watched->isWidgetType())
     return false;

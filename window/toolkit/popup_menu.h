@@ -15,7 +15,7 @@ namespace sonvirel {
 // A window's popup menu. Its items' shortcuts work from any control of the window and
 // for hidden items too: a matching key is consumed, and the item's handler (if it has
 // one) runs. Qt fires no shortcut of a hidden action, so the menu watches keys itself.
-class TPopupMenu : public QObject {
+class PopupMenu : public QObject {
   Q_OBJECT
 public:
   struct Item {
@@ -26,7 +26,7 @@ public:
     bool enabled = true;
   };
 
-  explicit TPopupMenu(QWidget* window);
+  explicit PopupMenu(QWidget* window);
 
   Item& addItem(const QString& caption, QKeySequence shortcut, bool visible);
   void popup(const QPoint& globalPos);

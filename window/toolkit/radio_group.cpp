@@ -1,14 +1,14 @@
 #include "window/toolkit/radio_group.h"
 
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
 
 namespace sonvirel {
 
-TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
-                         int columns)
+RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
+                       int columns)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), columns_(columns) {
   for (int i = 0; i < items.size(); ++i)
     buttons_->addButton(new QRadioButton(items[i], this), i);
@@ -16,14 +16,14 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption, const QStringL
     if (!checked || settingInCode_)
       return;
     itemIndex_ = id;
-    if (OnClick)
-      Guarded(OnClick);
+    if (onClick)
+      guarded(onClick);
   });
 }
 
-QAbstractButton* TRadioGroup::button(int index) const { return buttons_->button(index); }
+QAbstractButton* RadioGroup::button(int index) const { return buttons_->button(index); }
 
-void TRadioGroup::resizeEvent(QResizeEvent* event) {
+void RadioGroup::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   // Below the caption the options share the room evenly, column by column.
   constexpr int top = 16, left = 8, bottom = 4;
@@ -37,7 +37,7 @@ void TRadioGroup::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void TRadioGroup::setItemIndex(int index) {
+void RadioGroup::setItemIndex(int index) {
   if (index == itemIndex_)
     return;
   settingInCode_ = true;

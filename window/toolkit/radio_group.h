@@ -9,19 +9,19 @@ class QButtonGroup;
 
 namespace sonvirel {
 
-// A captioned group of options in columns, filled down each column first. OnClick is
+// A captioned group of options in columns, filled down each column first. onClick is
 // raised only when the user picks another option, with ItemIndex already holding it;
 // setting ItemIndex in code raises nothing.
-class TRadioGroup : public QGroupBox {
+class RadioGroup : public QGroupBox {
   Q_OBJECT
 public:
-  TRadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns);
+  RadioGroup(QWidget* parent, const QString& caption, const QStringList& items, int columns);
 
-  int ItemIndex() const { return itemIndex_; }
+  int itemIndex() const { return itemIndex_; }
   void setItemIndex(int index);
   QAbstractButton* button(int index) const;
 
-  std::function<void()> OnClick;
+  std::function<void()> onClick;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,13 +1,13 @@
 #include "window/toolkit/track_bar.h"
 
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
 
 #include <QKeyEvent>
 #include <algorithm>
 
 namespace sonvirel {
 
-TTrackBar::TTrackBar(QWidget* parent, int min, int max, int position, int pageSize)
+TrackBar::TrackBar(QWidget* parent, int min, int max, int position, int pageSize)
     : QSlider(Qt::Horizontal, parent), position_(position) {
   setRange(min, max);
   setPageStep(pageSize);
@@ -18,7 +18,7 @@ TTrackBar::TTrackBar(QWidget* parent, int min, int max, int position, int pageSi
   connect(this, &QAbstractSlider::actionTriggered, this, [this] { userScrolled(); });
 }
 
-void TTrackBar::setPosition(int value) {
+void TrackBar::setPosition(int value) {
   value = std::clamp(value, minimum(), maximum());
   if (value == position_)
     return;
@@ -27,13 +27,13 @@ void TTrackBar::setPosition(int value) {
   raiseChange();
 }
 
-void TTrackBar::userScrolled() {
+void TrackBar::userScrolled() {
   position_ = sliderPosition();
   scrolling_ = true;
   raiseChange();
 }
 
-void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
+void TrackBar::mouseReleaseEvent(QMouseEvent* event) {
   QSlider::mouseReleaseEvent(event);
   if (scrolling_) {
     scrolling_ = false;
@@ -42,7 +42,7 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void TTrackBar::keyReleaseEvent(QKeyEvent* event) {
+void TrackBar::keyReleaseEvent(QKeyEvent* event) {
   QSlider::keyReleaseEvent(event);
   if (scrolling_ && !event->isAutoRepeat()) {
     scrolling_ = false;
@@ -50,9 +50,9 @@ void TTrackBar::keyReleaseEvent(QKeyEvent* event) {
   }
 }
 
-void TTrackBar::raiseChange() {
-  if (OnChange)
-    Guarded(OnChange);
+void TrackBar::raiseChange() {
+  if (onChange)
+    guarded(onChange);
 }
 
 } // namespace sonvirel

@@ -6,18 +6,18 @@
 namespace sonvirel {
 
 // A horizontal track bar whose change event follows two rules the program relies on:
-// setting the position in code clamps it to Min..Max and raises OnChange only when the
-// position really changes; a scroll by the user raises OnChange for every scroll
+// setting the position in code clamps it to Min..Max and raises onChange only when the
+// position really changes; a scroll by the user raises onChange for every scroll
 // notification, the one at the end of a scroll included, changed or not.
-class TTrackBar : public QSlider {
+class TrackBar : public QSlider {
   Q_OBJECT
 public:
-  TTrackBar(QWidget* parent, int min, int max, int position, int pageSize);
+  TrackBar(QWidget* parent, int min, int max, int position, int pageSize);
 
-  int Position() const { return position_; }
+  int position() const { return position_; }
   void setPosition(int value);
 
-  std::function<void()> OnChange;
+  std::function<void()> onChange;
 
 protected:
   void mouseReleaseEvent(QMouseEvent* event) override;

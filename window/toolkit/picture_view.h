@@ -8,10 +8,10 @@ namespace sonvirel {
 
 // A picture shown at its own size from its top-left corner, so that mouse coordinates
 // are picture coordinates. The picture is drawn into in place.
-class TImage : public QWidget {
+class PictureView : public QWidget {
   Q_OBJECT
 public:
-  TImage(QWidget* parent, const QString& name, QRect geometry, QImage picture);
+  PictureView(QWidget* parent, const QString& name, QRect geometry, QImage picture);
 
   QImage& picture() { return picture_; }
   const QImage& picture() const { return picture_; }
@@ -19,10 +19,10 @@ public:
   void setTrueColor();
   // Draws graphic with its top-left corner at (x, y), leaving out its transparent colour
   // (the colour of its bottom-left pixel), and repaints at the next paint.
-  void Draw(int x, int y, const QImage& graphic);
+  void draw(int x, int y, const QImage& graphic);
 
-  std::function<void(Qt::MouseButton button, int x, int y)> OnMouseDown;
-  std::function<void(int x, int y)> OnMouseMove;
+  std::function<void(Qt::MouseButton button, int x, int y)> onMouseDown;
+  std::function<void(int x, int y)> onMouseMove;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,37 +1,37 @@
-#include "window/toolkit/shape.h"
+#include "window/toolkit/key_shape.h"
 
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace sonvirel {
 
-TShape::TShape(QWidget* parent, const QString& name, QRect geometry, QColor brush)
+KeyShape::KeyShape(QWidget* parent, const QString& name, QRect geometry, QColor brush)
     : QWidget(parent), brush_(brush) {
   setObjectName(name);
   setGeometry(geometry);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TShape::setBrushColor(QColor color) {
+void KeyShape::setBrushColor(QColor color) {
   if (color == brush_)
     return;
   brush_ = color;
   update();
 }
 
-void TShape::paintEvent(QPaintEvent*) {
+void KeyShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setPen(Qt::black);
   p.setBrush(brush_);
   p.drawRect(0, 0, width() - 1, height() - 1);
 }
 
-void TShape::mousePressEvent(QMouseEvent* event) {
+void KeyShape::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  if (OnMouseDown)
-    Guarded([this] { OnMouseDown(this); });
+  if (onMouseDown)
+    guarded(onMouseDown);
 }
 
 } // namespace sonvirel

@@ -1,6 +1,6 @@
-#include "window/toolkit/guarded_application.h"
+#include "platform/guarded_application.h"
 
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
 
 namespace sonvirel {
 
@@ -8,7 +8,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    ReportCurrentException();
+    reportCurrentException();
     return false;
   }
 }

@@ -1,6 +1,6 @@
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
 
-#include "window/toolkit/application.h"
+#include "platform/application.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,17 +18,17 @@ std::function<void(const QString&)>& reporter() {
 
 void setErrorBoxReporter(std::function<void(const QString&)> r) { reporter() = std::move(r); }
 
-void ShowErrorBox(const QString& message) {
+void showErrorBox(const QString& message) {
   if (reporter()) {
     reporter()(message);
     return;
   }
-  QMessageBox box(QMessageBox::Critical, Application::title(), message, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Critical, application::title(), message, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
 }
 
-void ReportCurrentException() {
+void reportCurrentException() {
   QString message;
   try {
     throw;
@@ -39,7 +39,7 @@ void ReportCurrentException() {
   }
   // The report itself must not throw through the dispatcher either.
   try {
-    ShowErrorBox(message);
+    showErrorBox(message);
   } catch (...) {
   }
 }

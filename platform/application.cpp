@@ -1,12 +1,12 @@
-#include "window/toolkit/application.h"
+#include "platform/application.h"
 
 #include <QCoreApplication>
 
-namespace sonvirel::Application {
+namespace sonvirel::application {
 namespace {
 
 QString appTitle;
-bool terminateRequested = false;
+bool quitWasRequested = false;
 
 } // namespace
 
@@ -18,13 +18,13 @@ void setTitle(const QString& title) {
 
 QString title() { return appTitle; }
 
-void Terminate() {
-  terminateRequested = true;
+void requestQuit() {
+  quitWasRequested = true;
   QCoreApplication::exit(0);
 }
 
-bool terminated() { return terminateRequested; }
+bool quitRequested() { return quitWasRequested; }
 
-void resetTermination() { terminateRequested = false; }
+void forgetQuitRequest() { quitWasRequested = false; }
 
-} // namespace sonvirel::Application
+} // namespace sonvirel::application

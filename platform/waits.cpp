@@ -1,4 +1,4 @@
-#include "window/toolkit/waits.h"
+#include "platform/waits.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -10,12 +10,7 @@ namespace {
 class RealWaits final : public Waits {
 public:
   void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-  void processMessages() override {
-    // Nested inside a handler, processEvents alone leaves events posted before that
-    // handler started; every waiting event must run here.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
+  void pumpMessages() override { dispatchPendingEvents(); }
 };
 
 RealWaits realWaits;
@@ -25,13 +20,20 @@ Waits* current = &realWaits;
 
 void setWaits(Waits* waits) { current = waits ? waits : &realWaits; }
 
-void Sleep(int ms) {
+void waitMs(int ms) {
   // A negative length would otherwise be an endless wait.
   if (ms <= 0)
     return;
   current->sleep(ms);
 }
 
-void ProcessMessages() { current->processMessages(); }
+void pumpMessages() { current->pumpMessages(); }
+
+void dispatchPendingEvents() {
+  // Nested inside a handler, processEvents alone leaves events posted before that
+  // handler started; every waiting event must run here.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 } // namespace sonvirel

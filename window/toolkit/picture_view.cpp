@@ -1,24 +1,24 @@
-#include "window/toolkit/image.h"
+#include "window/toolkit/picture_view.h"
 
-#include "window/toolkit/error_box.h"
+#include "platform/error_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace sonvirel {
 
-TImage::TImage(QWidget* parent, const QString& name, QRect geometry, QImage picture)
+PictureView::PictureView(QWidget* parent, const QString& name, QRect geometry, QImage picture)
     : QWidget(parent), picture_(std::move(picture)) {
   setObjectName(name);
   setGeometry(geometry);
 }
 
-void TImage::setTrueColor() {
+void PictureView::setTrueColor() {
   if (picture_.format() != QImage::Format_RGB32)
     picture_ = picture_.convertToFormat(QImage::Format_RGB32);
 }
 
-void TImage::Draw(int x, int y, const QImage& graphic) {
+void PictureView::draw(int x, int y, const QImage& graphic) {
   if (graphic.isNull())
     return;
   setTrueColor(); // drawn colours must be stored exactly, whatever the picture held
@@ -33,22 +33,22 @@ void TImage::Draw(int x, int y, const QImage& graphic) {
   update(x, y, graphic.width(), graphic.height());
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
+void PictureView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.drawImage(event->rect().topLeft(), picture_, event->rect());
 }
 
-void TImage::mousePressEvent(QMouseEvent* event) {
+void PictureView::mousePressEvent(QMouseEvent* event) {
   event->accept();
   const QPoint at = event->position().toPoint();
-  if (OnMouseDown)
-    Guarded([&] { OnMouseDown(event->button(), at.x(), at.y()); });
+  if (onMouseDown)
+    guarded([&] { onMouseDown(event->button(), at.x(), at.y()); });
 }
 
-void TImage::mouseMoveEvent(QMouseEvent* event) {
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (OnMouseMove)
-    Guarded([&] { OnMouseMove(at.x(), at.y()); });
+  if (onMouseMove)
+    guarded([&] { onMouseMove(at.x(), at.y()); });
 }
 
 } // namespace sonvirel

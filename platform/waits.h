@@ -9,14 +9,17 @@ class Waits {
 public:
   virtual ~Waits() = default;
   virtual void sleep(int ms) = 0;
-  virtual void processMessages() = 0;
+  virtual void pumpMessages() = 0;
 };
 
 void setWaits(Waits* waits); // nullptr restores the real ones
 
 // Blocks the thread for ms milliseconds. A length of zero or less waits not at all.
-void Sleep(int ms);
+void waitMs(int ms);
 // Dispatches every pending event, nested handlers included, and returns when none is left.
-void ProcessMessages();
+void pumpMessages();
+
+// What every pump does, whichever waits are in place.
+void dispatchPendingEvents();
 
 } // namespace sonvirel

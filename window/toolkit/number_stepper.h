@@ -10,16 +10,16 @@ namespace sonvirel {
 // A pair of arrows that steps a position within Min..Max (no wrap) and writes it into
 // its associated read-only edit. The program reads the position, never the edit's text.
 // With thousands grouping, the edit shows the user's group separator (2.100 in German).
-class TUpDown : public QWidget {
+class NumberStepper : public QWidget {
   Q_OBJECT
 public:
   struct Settings {
     int min, max, position, increment;
     bool thousands;
   };
-  TUpDown(QWidget* parent, QLineEdit* associate, Settings settings);
+  NumberStepper(QWidget* parent, QLineEdit* associate, Settings settings);
 
-  int Position() const { return position_; }
+  int position() const { return position_; }
   void setPosition(int value);
   void step(int direction); // +1 up, -1 down, as the arrows and arrow keys do
 

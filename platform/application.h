@@ -5,7 +5,7 @@
 namespace sonvirel {
 
 // What the program asks of its application object beyond Qt's own.
-namespace Application {
+namespace application {
 
 // The name the running program goes by: the caption of the error box.
 void setTitle(const QString& title);
@@ -13,10 +13,10 @@ QString title();
 
 // Asks the application to end. The message loop ends once control returns to it, so a
 // handler that is running (a melody, say) goes on to its end first.
-void Terminate();
-bool terminated();
+void requestQuit();
+bool quitRequested();
 // Forgets an earlier request; for tests that make several in one process.
-void resetTermination();
+void forgetQuitRequest();
 
-} // namespace Application
+} // namespace application
 } // namespace sonvirel

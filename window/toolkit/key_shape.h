@@ -7,16 +7,16 @@
 namespace sonvirel {
 
 // A filled rectangle with a one-pixel black outline; a mouse press with any button
-// raises OnMouseDown with the shape as sender.
-class TShape : public QWidget {
+// raises onMouseDown.
+class KeyShape : public QWidget {
   Q_OBJECT
 public:
-  TShape(QWidget* parent, const QString& name, QRect geometry, QColor brush);
+  KeyShape(QWidget* parent, const QString& name, QRect geometry, QColor brush);
 
   QColor brushColor() const { return brush_; }
   void setBrushColor(QColor color);
 
-  std::function<void(TShape* sender)> OnMouseDown;
+  std::function<void()> onMouseDown;
 
 protected:
   void paintEvent(QPaintEvent* event) override;

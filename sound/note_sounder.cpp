@@ -1,0 +1,48 @@
+#include "sound/note_sounder.h"
+
+#include "platform/waits.h"
+#include "sound/midi_port.h"
+#include "sound/note_display.h"
+#include "sound/note_frequency.h"
+#include "sound/playback_activity.h"
+
+namespace sonvirel {
+
+NoteSounder::NoteSounder(MidiPort& port, NoteDisplay& display) : port_(port), display_(display) {}
+
+bool NoteSounder::showsStaff() const { return !activity_ || !activity_->playbackActive(); }
+
+void NoteSounder::noteOn(NoteNumber note, std::uint8_t velocity) {
+  display_.showKey(note, true);
+  if (showsStaff())
+    display_.showStaffHead(note, true);
+  display_.showFrequency(noteToHz(note));
+  pumpMessages();
+  port_.send({ShortMessage::NoteOn, note, velocity});
+}
+
+void NoteSounder::noteOff(NoteNumber note, std::uint8_t velocity) {
+  port_.send({ShortMessage::NoteOff, note, velocity});
+  display_.showKey(note, false);
+  if (showsStaff())
+    display_.showStaffHead(note, false);
+  pumpMessages();
+}
+
+void NoteSounder::playNote(NoteNumber note, int ms) {
+  noteOn(note, Velocity);
+  waitMs(ms);
+  noteOff(note, Velocity);
+}
+
+void NoteSounder::playChord(std::span<const NoteNumber> notes, int ms) {
+  for (NoteNumber n : notes)
+    noteOn(n, Velocity);
+  waitMs(ms);
+  for (NoteNumber n : notes)
+    noteOff(n, Velocity);
+}
+
+void NoteSounder::playFrequency(int hz, int ms) { playNote(hzToNote(hz), ms); }
+
+} // namespace sonvirel

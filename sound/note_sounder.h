@@ -1,0 +1,41 @@
+#pragma once
+
+#include "sound/note_number.h"
+
+#include <cstdint>
+#include <span>
+
+namespace sonvirel {
+
+class MidiPort;
+class NoteDisplay;
+class PlaybackActivity;
+
+// Sounds notes with their feedback on the screen, in a fixed order: show, pump, send
+// for a note-on; send, show, pump for a note-off. The pumps let input that arrives
+// while a note is held run nested, to its end, between two notes.
+class NoteSounder {
+public:
+  static constexpr std::uint8_t Velocity = 127;
+
+  NoteSounder(MidiPort& port, NoteDisplay& display);
+  // Asked on every note: the staff shows heads only while no playback is active.
+  void setPlaybackActivity(const PlaybackActivity* activity) { activity_ = activity; }
+
+  void noteOn(NoteNumber note, std::uint8_t velocity);
+  void noteOff(NoteNumber note, std::uint8_t velocity);
+  void playNote(NoteNumber note, int ms);
+  // On in the given order, then off in the same order (not reversed).
+  void playChord(std::span<const NoteNumber> notes, int ms);
+  // The equal-tempered note nearest to hz.
+  void playFrequency(int hz, int ms);
+
+private:
+  bool showsStaff() const;
+
+  MidiPort& port_;
+  NoteDisplay& display_;
+  const PlaybackActivity* activity_ = nullptr;
+};
+
+} // namespace sonvirel

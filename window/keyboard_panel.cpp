@@ -1,0 +1,71 @@
+#include "window/keyboard_panel.h"
+
+#include "sound/black_keys.h"
+#include "window/fonts.h"
+#include "window/key_table.h"
+#include "window/panel_colour.h"
+#include "window/toolkit/key_shape.h"
+
+#include <QLabel>
+
+namespace sonvirel {
+
+KeyboardPanel::KeyboardPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName("Piano");
+  setGeometry(34, 280, 866, 162);
+  fillWithPanelColour(*this);
+  // The keys and labels set no cursor of their own: the hand shows over the whole panel.
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::NoFocus);
+  buildKeys();
+  buildLabels();
+}
+
+void KeyboardPanel::buildKeys() {
+  // White keys first, so that the black keys lie above them, for drawing and for presses.
+  for (bool black : {false, true}) {
+    for (int note = LowestNote; note <= HighestNote; ++note) {
+      if (isBlackKey(note) != black)
+        continue;
+      auto* key =
+          new KeyShape(this, keyName(note), keyGeometry(note), black ? Qt::black : Qt::white);
+      key->onMouseDown = [this, note] {
+        if (onKeyPressed)
+          onKeyPressed(static_cast<NoteNumber>(note));
+      };
+      keys_[static_cast<std::size_t>(note - LowestNote)] = key;
+    }
+  }
+}
+
+void KeyboardPanel::buildLabels() {
+  noteLetters_ = new QLabel("C    D    E    F    G    A    H   C  ", this);
+  noteLetters_->setObjectName("Label1");
+  noteLetters_->setGeometry(342, 4, 184, 14);
+  keyNumbers_ = new QLabel("36 38 40 41 43 45 47 48 50 52 53 55 57 59 60 62 64 65 67 69 71 72 74 "
+                           "76 77 79 81 83 84 86 88 89 91 93 95 96",
+                           this);
+  keyNumbers_->setObjectName("Label3");
+  keyNumbers_->setGeometry(3, 144, 856, 13);
+  keyNumbers_->setFont(keyNumberFont());
+  keyNumbers_->setAutoFillBackground(true);
+  frequencyReadout_ = new QLabel("264 Hz", this);
+  frequencyReadout_->setObjectName("L89");
+  frequencyReadout_->setGeometry(808, 4, 44, 14);
+  for (QLabel* l : {noteLetters_, keyNumbers_, frequencyReadout_})
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void KeyboardPanel::showKey(NoteNumber note, bool sounding) {
+  const bool black = isBlackKey(note);
+  if (sounding)
+    key(note)->setBrushColor(black ? Qt::red : Qt::blue);
+  else
+    key(note)->setBrushColor(black ? Qt::black : Qt::white);
+}
+
+void KeyboardPanel::showFrequency(std::int64_t hz) {
+  frequencyReadout_->setText(QString::number(hz) + " Hz");
+}
+
+} // namespace sonvirel

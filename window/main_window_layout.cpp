@@ -1,0 +1,190 @@
+// Every control with its place, contents and settings, and the handler it is bound to.
+// No handler runs while this builds.
+#include "platform/error_box.h"
+#include "window/fonts.h"
+#include "window/keyboard_panel.h"
+#include "window/main_window.h"
+#include "window/panel_colour.h"
+#include "window/staff_view.h"
+#include "window/toolkit/list_box.h"
+#include "window/toolkit/number_stepper.h"
+#include "window/toolkit/picture_view.h"
+#include "window/toolkit/popup_menu.h"
+#include "window/toolkit/radio_group.h"
+#include "window/toolkit/track_bar.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace sonvirel {
+namespace {
+
+QWidget* fillingPanel(QWidget* parent, const QString& name, QColor colour) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(name);
+  panel->setGeometry(parent->rect());
+  panel->setFocusPolicy(Qt::NoFocus);
+  fillWithColour(*panel, colour);
+  return panel;
+}
+
+QLabel* label(QWidget* parent, const QString& name, QRect geometry, const QString& caption) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(name);
+  l->setGeometry(geometry);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, QRect geometry, const QString& caption,
+                    std::function<void()> onClick) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setGeometry(geometry);
+  b->setAutoDefault(false);
+  QObject::connect(b, &QPushButton::clicked, b,
+                   [onClick = std::move(onClick)] { guarded(onClick); });
+  return b;
+}
+
+QLineEdit* readOnlyEdit(QWidget* parent, const QString& name, QRect geometry) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setGeometry(geometry);
+  e->setReadOnly(true);
+  return e;
+}
+
+NumberStepper* stepper(QWidget* parent, const QString& name, QRect geometry, QLineEdit* edit,
+                       NumberStepper::Settings settings) {
+  auto* s = new NumberStepper(parent, edit, settings);
+  s->setObjectName(name);
+  s->setGeometry(geometry);
+  s->setFocusPolicy(Qt::NoFocus);
+  return s;
+}
+
+TrackBar* trackBar(QWidget* parent, const QString& name, QRect geometry, int max, int position) {
+  auto* bar = new TrackBar(parent, 0, max, position, 2500);
+  bar->setObjectName(name);
+  bar->setGeometry(geometry);
+  return bar;
+}
+
+PictureView* hiddenGlyph(QWidget* parent, const QString& name, QRect geometry) {
+  auto* glyph = new PictureView(parent, name, geometry,
+                                QImage(QStringLiteral(":/pictures/") + name + ".png"));
+  glyph->hide();
+  glyph->setFocusPolicy(Qt::NoFocus);
+  return glyph;
+}
+
+} // namespace
+
+void MainWindow::buildLayout() {
+  setObjectName("FMus");
+  setWindowTitle("Gammaro");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(932, 588);
+  setFont(windowFont());
+  setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
+
+  outerPanel_ = fillingPanel(this, "P2", QColor(PanelColour));
+  whitePanel_ = fillingPanel(outerPanel_, "p4", Qt::white);
+  innerPanel_ = fillingPanel(whitePanel_, "Panel3", Qt::white);
+  controlPanel_ = fillingPanel(innerPanel_, "P13", QColor(PanelColour));
+  // In this order, which is the order of the focus chain and of stacking.
+  buildStaffAndKeyboard();
+  buildControlRow();
+  buildPopupMenu();
+  chainTabOrder();
+}
+
+void MainWindow::buildStaffAndKeyboard() {
+  staffView_ = new StaffView(controlPanel_);
+  staffView_->onNoteClicked = [this](NoteNumber note) { onStaffClicked(note); };
+  frequencyCaption_ = label(controlPanel_, "L86", {592, 498, 58, 16}, "Ton (Hz)");
+  frequencyCaption_->setFont(windowFont(13));
+  restingHeadGlyph_ = hiddenGlyph(controlPanel_, "bnote", {8, 512, 20, 18});
+  soundingHeadGlyph_ = hiddenGlyph(controlPanel_, "bnote2", {8, 496, 20, 18});
+  staffView_->setHeadGlyphs(&restingHeadGlyph_->picture(), &soundingHeadGlyph_->picture());
+  toneLengthCaption_ =
+      label(controlPanel_, "Label2", {590, 530, 58, 14}, QStringLiteral("Tonlänge"));
+  volumeCaption_ = label(controlPanel_, "Label4", {377, 458, 46, 14}, "Volume");
+  balanceCaption_ = label(controlPanel_, "Label5", {377, 490, 49, 14}, "Balance");
+
+  deviceList_ = new QComboBox(controlPanel_);
+  deviceList_->setObjectName("ComboBox1");
+  deviceList_->setGeometry(384, 536, 185, 22);
+  deviceList_->setEditable(true);
+  deviceList_->setEditText("ComboBox1");
+  deviceList_->setFocusPolicy(Qt::NoFocus);
+  deviceList_->hide();
+
+  keyboard_ = new KeyboardPanel(controlPanel_);
+  keyboard_->onKeyPressed = [this](NoteNumber note) { onKeyPressed(note); };
+}
+
+void MainWindow::buildControlRow() {
+  instrumentGroup_ =
+      new RadioGroup(controlPanel_, "Instrument",
+                     {"Klavier", "Orgel", "Glocken", "Viola", "Klarinette", "Synthesizer",
+                      "Trompete", QStringLiteral("Panflöte"), "Schlagzeug", "Gitarre", "Akkordeon",
+                      "Glockenspiel", "Saxophon", QStringLiteral("Flöte"), "Clavinet"},
+                     3);
+  instrumentGroup_->setObjectName("RadioGroup1");
+  instrumentGroup_->setGeometry(32, 448, 329, 126);
+  instrumentGroup_->setItemIndex(0);
+  instrumentGroup_->onClick = [this] { settings_.instrumentChosen(); };
+
+  melodyList_ =
+      new ListBox(controlPanel_,
+                  {"Unsere Heimat", "Bilder einer Ausstellung", QStringLiteral("Für Elise"),
+                   "Hummelflug", "Yesterday", "Sound von PI"},
+                  14);
+  melodyList_->setObjectName("LB3");
+  melodyList_->setGeometry(740, 488, 161, 88);
+
+  toneButton_ = button(controlPanel_, "D9", {592, 456, 129, 25}, "Ton ausgeben",
+                       [this] { onToneButtonClicked(); });
+  playStopButton_ = button(controlPanel_, "D1", {744, 456, 153, 25}, "Melodie spielen",
+                           [this] { onPlayStopClicked(); });
+
+  frequencyEdit_ = readOnlyEdit(controlPanel_, "Edit1", {656, 496, 49, 22});
+  frequencyStepper_ = stepper(controlPanel_, "UpDown1", {705, 496, 16, 22}, frequencyEdit_,
+                              {65, 2100, 440, 1, true});
+  toneLengthEdit_ = readOnlyEdit(controlPanel_, "Edit2", {656, 528, 49, 22});
+  toneLengthStepper_ = stepper(controlPanel_, "UpDown2", {705, 528, 17, 22}, toneLengthEdit_,
+                               {400, 1200, 720, 40, false});
+
+  volumeBar_ = trackBar(controlPanel_, "TrackBar1", {428, 455, 117, 30}, 65535, 32000);
+  volumeBar_->onChange = [this] { settings_.volumeChanged(); };
+  balanceBar_ = trackBar(controlPanel_, "TrackBar2", {428, 486, 117, 30}, 131070, 65535);
+  balanceBar_->onChange = [this] { settings_.balanceChanged(); };
+  muteButton_ =
+      button(controlPanel_, "Button1", {552, 458, 17, 17}, "M", [this] { settings_.toggleMute(); });
+  centreButton_ = button(controlPanel_, "Button2", {552, 487, 17, 17}, "II",
+                         [this] { settings_.centreBalance(); });
+}
+
+void MainWindow::buildPopupMenu() {
+  popupMenu_ = new PopupMenu(this);
+  popupMenu_->setObjectName("PM1");
+  popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true);
+  popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false).onClick =
+      [this] { onCloseChosen(); };
+}
+
+void MainWindow::chainTabOrder() {
+  QWidget* const order[] = {instrumentGroup_, melodyList_,     toneButton_, playStopButton_,
+                            frequencyEdit_,   toneLengthEdit_, volumeBar_,  balanceBar_,
+                            muteButton_,      centreButton_};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+} // namespace sonvirel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+namespace sonvirel {
+
+// The light grey of the window's panels.
+inline constexpr QRgb PanelColour = 0xF0F0F0;
+
+// Fills the widget's background with the colour.
+void fillWithColour(QWidget& widget, QColor colour);
+inline void fillWithPanelColour(QWidget& widget) { fillWithColour(widget, QColor(PanelColour)); }
+
+} // namespace sonvirel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sound/note_number.h"
+#include "window/staff_geometry.h"
+#include "window/toolkit/picture_view.h"
+
+#include <functional>
+
+namespace sonvirel {
+
+// The grand staff with the chromatic scale. A click on a note head raises
+// onNoteClicked; a sounding note's heads are drawn with the sounding glyph and redrawn
+// with the resting one afterwards.
+class StaffView : public PictureView {
+  Q_OBJECT
+public:
+  explicit StaffView(QWidget* parent);
+  // The glyphs of a resting and a sounding head; without them no head is drawn.
+  void setHeadGlyphs(const QImage* resting, const QImage* sounding);
+
+  // On the window's first activation: from then on the picture is held in true colour
+  // and the head positions are known.
+  void prepare();
+  void showHead(NoteNumber note, bool sounding);
+  const StaffPositions& positions() const { return positions_; }
+
+  std::function<void(NoteNumber note)> onNoteClicked;
+
+private:
+  void pressed(int x, int y);
+  void moved(int x, int y);
+
+  const QImage* restingHead_ = nullptr;
+  const QImage* soundingHead_ = nullptr;
+  StaffPositions positions_;
+};
+
+} // namespace sonvirel
