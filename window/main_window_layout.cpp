@@ -13,6 +13,7 @@
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
@@ -174,9 +175,11 @@ void MainWindow::buildControlRow() {
 void MainWindow::buildPopupMenu() {
   popupMenu_ = new PopupMenu(this);
   popupMenu_->setObjectName("PM1");
-  popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true);
-  popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false).onClick =
-      [this] { onCloseChosen(); };
+  popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true).action->setObjectName("Hilfe1");
+  PopupMenu::Item& close =
+      popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false);
+  close.action->setObjectName("x1");
+  close.onClick = [this] { onCloseChosen(); };
 }
 
 void MainWindow::chainTabOrder() {

@@ -68,6 +68,15 @@ private slots:
     QCOMPARE(f.w().staffView()->positions().treble[26], StaffPoint({893, 10}));
   }
 
+  void withoutDevicesTheDeviceListIsEmpty() {
+    WindowFixture f;
+    f.midi.devices.clear();
+    f.restart();
+    QCOMPARE(f.w().deviceList()->count(), 0);
+    QCOMPARE(f.w().deviceList()->currentIndex(), -1);
+    QCOMPARE(f.w().deviceList()->currentText(), QString());
+  }
+
   void activationRunsOncePerRun() {
     WindowFixture f;
     f.activate();
