@@ -1,5 +1,7 @@
 #include "support/recording_midi_output.h"
 
+#include "sound/midi/stereo_volume.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -47,8 +49,8 @@ void RecordingMidiOutput::setVolume(VolumeTarget target, std::uint32_t volume) {
   } else {
     log_.add(QString("device-volume %1%2 %3")
                  .arg(target.value == 0 ? QString() : QString("@%1 ").arg(target.value))
-                 .arg(volume & 0xFFFF)
-                 .arg(volume >> 16));
+                 .arg(StereoVolume::unpack(volume).left)
+                 .arg(StereoVolume::unpack(volume).right));
   }
 }
 
