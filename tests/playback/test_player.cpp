@@ -231,6 +231,25 @@ private slots:
     expectIdle(f.w());
   }
 
+  // Ctrl+click on the selected entry clears its highlight but leaves the focus frame
+  // on it; the button must not play what is not shown as selected.
+  void anEntryDeselectedByTheUserIsNotPlayed() {
+    WindowFixture f;
+    start(f, 0);
+    ListBox* list = f.w().melodyList();
+    const QPoint entry = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, entry);
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->currentRow(), 0);
+    f.click(f.w().playStopButton());
+    QCOMPARE(f.take(), QStringList());
+    expectIdle(f.w());
+    // Picked again, it plays.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
+    f.click(f.w().playStopButton());
+    QCOMPARE(f.take().size(), 21);
+  }
+
   // A failed playback ends as a stopped one, then reports.
   void failuresEndThePlaybackAsAStop_data() {
     QTest::addColumn<QStringList>("script");

@@ -12,6 +12,11 @@ ListBox::ListBox(QWidget* parent, const QStringList& items, int itemHeight) : QL
   }
 }
 
+int ListBox::itemIndex() const {
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : row(selected.first());
+}
+
 void ListBox::setItemIndex(int index) {
   QSignalBlocker quiet(this);
   if (index < 0 || index >= count()) {
