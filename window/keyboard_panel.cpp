@@ -9,6 +9,17 @@
 #include <QLabel>
 
 namespace sonvirel {
+namespace {
+
+// The label grows to the right with its text ("2093 Hz" is wider than "264 Hz"), as
+// the window's labels always have. Only the width changes, and only when it must.
+void fitToText(QLabel& label) {
+  const int width = label.fontMetrics().horizontalAdvance(label.text());
+  if (width != label.width())
+    label.resize(width, label.height());
+}
+
+} // namespace
 
 KeyboardPanel::KeyboardPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("Piano");
@@ -54,6 +65,7 @@ void KeyboardPanel::buildLabels() {
   frequencyReadout_->setGeometry(808, 4, 44, 14);
   for (QLabel* l : {noteLetters_, keyNumbers_, frequencyReadout_})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  fitToText(*frequencyReadout_);
 }
 
 void KeyboardPanel::showKey(NoteNumber note, bool sounding) {
@@ -66,6 +78,7 @@ void KeyboardPanel::showKey(NoteNumber note, bool sounding) {
 
 void KeyboardPanel::showFrequency(std::int64_t hz) {
   frequencyReadout_->setText(QString::number(hz) + " Hz");
+  fitToText(*frequencyReadout_);
 }
 
 } // namespace sonvirel

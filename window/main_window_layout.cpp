@@ -92,6 +92,7 @@ void MainWindow::buildLayout() {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(932, 588);
   setFont(windowFont());
+  setPalette(windowPalette());
   setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
 
   outerPanel_ = fillingPanel(this, "P2", QColor(PanelColour));

@@ -23,6 +23,28 @@
 using namespace sonvirel;
 using namespace sonvirel::test;
 
+namespace {
+
+// The rightmost column that holds a dark pixel, -1 for none.
+int inkRight(const QImage& image) {
+  for (int x = image.width() - 1; x >= 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 128)
+        return x;
+  return -1;
+}
+
+QRgb darkest(const QImage& image) {
+  QRgb darkest = qRgb(255, 255, 255);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < qGray(darkest))
+        darkest = image.pixel(x, y) | 0xFF000000;
+  return darkest;
+}
+
+} // namespace
+
 class MainWindowTest : public QObject {
   Q_OBJECT
 
@@ -261,6 +283,54 @@ private slots:
     f.window = std::make_unique<MainWindow>();
     QCOMPARE(f.errors, QStringList({"No devices"}));
     QVERIFY(f.window->isWindow());
+    // Whatever the start left undone, every later handler is safe: the port was never
+    // opened (handle 0) and no melody is selected.
+    f.activate();
+    f.take();
+    f.pressKey(60);
+    f.clickStaff(97, 116);
+    f.click(f.w().playStopButton());
+    f.click(f.w().toneButton());
+    QCOMPARE(f.take(),
+             QStringList({"msg @0 C0 00 00 00", "port-volume @0 65535", "device-volume 65535 65535",
+                          "msg @0 90 3C 7F 00", "sleep 800", "msg @0 80 3C 7F 00",
+                          "msg @0 90 3C 7F 00", "sleep 800", "msg @0 80 3C 7F 00",
+                          "msg @0 C0 00 00 00", "port-volume @0 65535", "device-volume 65535 65535",
+                          "msg @0 90 45 7F 00", "sleep 1000", "msg @0 80 45 7F 00"}));
+    QCOMPARE(f.errors, QStringList({"No devices"}));
+  }
+
+  // What is drawn, not the label's text: the whole reading, its last letter included.
+  void theReadoutShowsTheWidestReadingWhole() {
+    WindowFixture f;
+    f.activate();
+    f.pressKey(96);
+    QLabel* readout = f.w().frequencyReadout();
+    QCOMPARE(readout->text(), QString("2093 Hz"));
+    QLabel alone("2093 Hz");
+    alone.setFont(readout->font());
+    alone.adjustSize();
+    const QRect band(readout->pos(), QSize(120, readout->height()));
+    QCOMPARE(inkRight(f.w().keyboard()->grab(band).toImage()), inkRight(alone.grab().toImage()));
+  }
+
+  void textStaysBlackOnLightPanelsUnderADarkTheme() {
+    const QPalette before = QApplication::palette();
+    QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    QApplication::setPalette(dark);
+    WindowFixture f;
+    f.activate();
+    const QImage caption = f.w().volumeCaption()->grab().toImage();
+    const QImage edit = f.w().frequencyEdit()->grab().toImage();
+    QApplication::setPalette(before);
+    QCOMPARE(darkest(caption), qRgb(0, 0, 0));
+    QCOMPARE(caption.pixel(caption.width() - 1, 0), qRgb(0xF0, 0xF0, 0xF0));
+    QCOMPARE(darkest(edit.copy(edit.rect().adjusted(3, 3, -3, -3))), qRgb(0, 0, 0)); // "440"
+    QCOMPARE(edit.pixel(edit.width() - 4, edit.height() / 2), qRgb(255, 255, 255));
   }
 };
 
