@@ -1,5 +1,6 @@
 #include "platform/application.h"
 #include "platform/guarded_application.h"
+#include "platform/termination_signals.h"
 #include "sound/midi/midi_output.h"
 #include "sound/midi/system_midi_output_factory.h"
 #include "window/main_window.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     // Without a window manager nobody would hand it the focus, and the first
     // activation sets the volumes.
     window.activateWindow();
+    // A logout or Ctrl+C ends the program as Esc would, but stops a playing melody too.
+    const TerminationSignals termination([&window] { window.stopAndQuit(); });
     result = app.exec();
   } // hidden and destroyed here, which closes the port
   setMidiOutput(nullptr);

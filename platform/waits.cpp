@@ -1,15 +1,16 @@
 #include "platform/waits.h"
 
+#include "platform/termination_signals.h"
+
 #include <QCoreApplication>
-#include <chrono>
-#include <thread>
 
 namespace sonvirel {
 namespace {
 
 class RealWaits final : public Waits {
 public:
-  void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  // Once the program has been told to end, nothing waits any more.
+  void sleep(int ms) override { sleepUnlessSignalled(ms); }
   void pumpMessages() override { dispatchPendingEvents(); }
 };
 

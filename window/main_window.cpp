@@ -74,6 +74,11 @@ void MainWindow::onPlayStopClicked() {
 
 void MainWindow::onCloseChosen() { close(); }
 
+void MainWindow::stopAndQuit() {
+  player_.stop();
+  application::requestQuit();
+}
+
 bool MainWindow::event(QEvent* event) {
   // Runs once: this program has no other window that could take the focus and give it back.
   if (event->type() == QEvent::WindowActivate && !activated_) {

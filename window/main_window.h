@@ -41,6 +41,10 @@ public:
   // Hides the window, then closes the port.
   ~MainWindow() override;
 
+  // For a request from outside to end the program (a termination signal): stops any
+  // playback after its line, then asks the application to end.
+  void stopAndQuit();
+
 protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -37,9 +37,14 @@ private:
 MelodyPlayer::MelodyPlayer(NoteSounder& sounder, SoundSettings& settings, PlayerDisplay& display)
     : sounder_(sounder), settings_(settings), display_(display) {}
 
+void MelodyPlayer::stop() {
+  if (playbackActive())
+    stopRequested_ = true; // the running playback finds it after its line
+}
+
 void MelodyPlayer::playOrStop(int entry, int toneLengthMs) {
   if (playbackActive()) {
-    stopRequested_ = true; // the running playback finds it after its line
+    stop();
     return;
   }
   if (entry < 0)

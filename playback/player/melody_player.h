@@ -25,6 +25,8 @@ public:
   // digits tune with the given base tone length. An entry below 0 plays nothing.
   // A failure ends the playback like a stop and is then thrown on.
   void playOrStop(int entry, int toneLengthMs);
+  // Asks an active playback to stop after its line; otherwise nothing.
+  void stop();
 
   bool playbackActive() const override { return running_ && !stopRequested_; }
   // The lines of the script loaded last.

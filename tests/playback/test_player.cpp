@@ -2,6 +2,7 @@
 // clicks made while a note is held arriving at the next message pump, as they would.
 #include "platform/application.h"
 #include "platform/guarded_application.h"
+#include "platform/termination_signals.h"
 #include "playback/player/melody_resource.h"
 #include "playback/script_text.h"
 #include "support/window_fixture.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace sonvirel;
 using namespace sonvirel::test;
@@ -207,6 +209,18 @@ private slots:
     f.click(f.w().playStopButton());
     QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(65), "sleep 720", NoteOffEntry(65)}) +
                            instrument + note(65, 720) + note(67, 720) + sweep());
+    expectIdle(f.w());
+  }
+
+  // Unlike a close request, a termination signal stops the melody after its line.
+  void aTerminationSignalStopsThePlaybackAndQuits() {
+    WindowFixture f;
+    start(f, 0);
+    const TerminationSignals termination([&] { f.window->stopAndQuit(); });
+    f.waits.duringWait(1, [] { std::raise(SIGTERM); });
+    f.click(f.w().playStopButton());
+    QCOMPARE(f.take(), instrument + note(60, 720) + sweep());
+    QVERIFY(application::quitRequested());
     expectIdle(f.w());
   }
 
