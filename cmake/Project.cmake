@@ -3,14 +3,20 @@ function(sonvirel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# One test executable, run by ctest without a display.
+# One test executable, run by ctest without a display; STACK_KB runs it with a stack
+# of that size.
 function(sonvirel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "STACK_KB" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   sonvirel_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_STACK_KB)
+    add_test(NAME ${name}
+      COMMAND sh -c "ulimit -s ${ARG_STACK_KB} && exec \"$0\"" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_ENABLE_HIGHDPI_SCALING=0;LC_ALL=C.UTF-8"
     TIMEOUT 600)

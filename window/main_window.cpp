@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/error_box.h"
+#include "platform/stack_room.h"
 #include "window/keyboard_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
@@ -54,21 +55,38 @@ void MainWindow::onFirstActivation() {
 
 void MainWindow::onDestroying() { port_.close(); }
 
+bool MainWindow::mayNest() {
+  if (stackHasRoomForNesting())
+    return true;
+  reportInputDroppedForStack();
+  return false;
+}
+
 void MainWindow::onKeyPressed(NoteNumber note) {
+  if (!mayNest())
+    return;
   settings_.applyInstrument();
   sounder_.playNote(note, KeyNoteMs);
 }
 
 // No instrument is sent here: the note sounds with the program last sent.
-void MainWindow::onStaffClicked(NoteNumber note) { sounder_.playNote(note, KeyNoteMs); }
+void MainWindow::onStaffClicked(NoteNumber note) {
+  if (mayNest())
+    sounder_.playNote(note, KeyNoteMs);
+}
 
 void MainWindow::onToneButtonClicked() {
+  if (!mayNest())
+    return;
   settings_.applyInstrument();
   // The position, not the edit's text, which may carry a thousands separator.
   sounder_.playFrequency(frequencyStepper_->position(), ToneMs);
 }
 
 void MainWindow::onPlayStopClicked() {
+  // A stop request nests nothing and is always taken.
+  if (!player_.playbackActive() && !mayNest())
+    return;
   player_.playOrStop(melodyList_->itemIndex(), toneLengthStepper_->position());
 }
 

@@ -59,6 +59,10 @@ private:
   void buildPopupMenu();
   void chainTabOrder();
 
+  // Whether a handler that sounds may start here; past what the stack holds, a
+  // further press is dropped instead of nesting deeper.
+  bool mayNest();
+
   // Handlers, one per user action or window event.
   void onCreated();
   void onFirstActivation();
