@@ -31,7 +31,7 @@ themeEndRight = {
   e''16 dis'' e'' b' d'' c'' | a'8 r16 c' e' a' | b'8 r16 e' c'' b' |
 }
 themeEndLeft = {
-  a,16 e a r r8 | e,16 e gis r r8 | a,16 e a r r8 | R4. |
+  \clef bass a,16 e a r r8 | e,16 e gis r r8 | a,16 e a r r8 | R4. |
   a,16 e a r r8 | e,16 e gis r r8 |
 }
 answerRight = {
@@ -39,7 +39,7 @@ answerRight = {
   r16 e'' e''' r r dis'' |
 }
 answerLeft = {
-  c16 g c' r r8 | g,16 g b r r8 | a,16 e a r r8 | e,16 e e' r r e' |
+  c16 g c' r r8 | g,16 g b r r8 | a,16 e a r r8 | e,16 e e' r r \clef treble e' |
   e''16 r r dis'' e'' r |
 }
 
@@ -104,8 +104,8 @@ left = {
 
   f16 a c' a c' a | f bes d' bes d' bes | f e' <f g bes> e' <f g bes> e' |
   f16 a c' a c' a | f a c' a c' a | e a c' a <d d'> f | g e' g e' g f' |
-  <c' e'>8 r16 <f' g'> <e' g'> <d' f' g'> | <c' e' g'>8 <f a> <g b> |
-  c'8 r16 <f' g'> <e' g'> <d' f' g'> | <c' e' g'>8 <f a> <g b> |
+  \clef treble <c' e'>8 r16 <f' g'> <e' g'> <d' f' g'> | <c' e' g'>8 \clef bass <f a> <g b> |
+  \clef treble c'8 r16 <f' g'> <e' g'> <d' f' g'> | <c' e' g'>8 \clef bass <f a> <g b> |
   <gis b>8 r r | R4. | R4. | R4. | R4. |
 
   \themeEndLeft a,16 e a r r8 |
