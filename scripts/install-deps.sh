@@ -12,6 +12,8 @@ packages=(
 )
 # The sanitizer and fuzzing runs of the test command use clang's runtime.
 packages+=(clang libclang-rt-14-dev)
+# The test command checks each melody script against the MIDI file of its source.
+packages+=(python3-mido)
 # Screenshots and the real-window benchmarks run under a virtual display.
 packages+=(xvfb xauth)
 

@@ -57,11 +57,15 @@ public:
     if (line.empty())
       return report(u"empty"_s);
     const char command = line[0];
-    if (command >= '1' && command <= '6')
+    if (command >= '1' && command <= '6') {
+      sounded_ = true;
+      endsInSilence_ = false;
       return checkPlay(line, command - '0');
+    }
     if (command == 'N')
       return checkHeld(line);
     if (command == 'P') {
+      endsInSilence_ = sounded_ && held_.empty();
       if (line.size() != 2)
         return report(u"unknown form"_s);
       return checkCode(line[1]);
@@ -71,6 +75,10 @@ public:
   }
 
   void finish() {
+    // A closing rest pumps no events: a Stop click during it is handled only after
+    // the playback has returned, and then starts the melody again.
+    if (endsInSilence_)
+      problems_ << u"ends in silence"_s;
     if (held_.empty())
       return;
     QStringList notes;
@@ -134,6 +142,8 @@ private:
     if (value < 0)
       return;
     if (line[1] == '1') {
+      sounded_ = true;
+      endsInSilence_ = false;
       if (!held_.insert(value).second)
         report(QStringLiteral("note %1 switched on twice").arg(value));
       else if (held_.size() > MostHeld)
@@ -146,6 +156,8 @@ private:
   QStringList& problems_;
   int number_ = 0;
   std::set<int> held_;
+  bool sounded_ = false;
+  bool endsInSilence_ = false;
 };
 
 } // namespace

@@ -90,8 +90,14 @@ void TestMelodyScripts::checkerFindsFaults_data() {
   QTest::addColumn<QStringList>("problems");
 
   QTest::newRow("every form, sound")
-      << "T-\r\n1V60\r\n2H48,55\r\n6472,64,67,60,58,55\r\nN136\r\nP4\r\n1896\r\nN036\r\nPD\r\nT+"_ba
+      << "T-\r\n1V60\r\n2H48,55\r\n6472,64,67,60,58,55\r\nN136\r\nP4\r\n1896\r\nPD\r\nN036\r\nT+"_ba
       << QStringList();
+  QTest::newRow("rest after the last note")
+      << "T-\r\n1V60\r\nPD\r\nT+"_ba << QStringList{u"ends in silence"_s};
+  QTest::newRow("rest after the last held note")
+      << "N160\r\n1V64\r\nN060\r\nP4"_ba << QStringList{u"ends in silence"_s};
+  QTest::newRow("rest inside a held note, then sound")
+      << "N160\r\nP4\r\nN060\r\nPH\r\n1V64"_ba << QStringList();
   QTest::newRow("break after the last line")
       << "1V60\r\n"_ba << QStringList{u"a break after the last line"_s};
   QTest::newRow("LF alone") << "1V60\n1V62"_ba << QStringList{u"a line break other than CR LF"_s};
