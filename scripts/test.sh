@@ -4,7 +4,7 @@
 # fuzzing run of the script reader, and the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build run package test
 export QT_QPA_PLATFORM=offscreen
 
 echo "== formatting"

@@ -9,11 +9,7 @@ root=$(cd "$here/../.." && pwd)
 build=${BUILD_DIR:-$root/build/pictures/tool}
 fonts=/usr/share/fonts/truetype/freefont
 
-if [ ! -f "$fonts/FreeSerif.ttf" ] || [ ! -f "$fonts/FreeSans.ttf" ]; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=; else sudo=sudo; fi
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends fonts-freefont-ttf
-fi
+"$root/scripts/install-deps.sh" build pictures
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j1
