@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint32_t NoteOn = 0x007F4590; // A4 at velocity 127
 
 // Offline: the tests listen to what the synthesizer renders.
-BuiltinSynthOptions offline() { return {{}, false}; }
+BuiltinSynthOptions offline() { return {{}, false, {}}; }
 
 // Peak of the next 0.2 s; below 1e-5 (the reverb's floor) is silence.
 float loudness(BuiltinSynth& synth) {
@@ -148,7 +148,7 @@ private slots:
     QFETCH(QString, soundfont);
     QFETCH(bool, startAudio);
     QFETCH(bool, inBackground);
-    SystemMidiOutput output({soundfont.toStdString(), startAudio});
+    SystemMidiOutput output({soundfont.toStdString(), startAudio, {}});
     if (inBackground)
       output.prepareBuiltinSynth();
     const unsigned count = output.deviceCount();
