@@ -70,12 +70,13 @@ man_page=$tree/usr/share/man/man1/sonvirel.1.gz
 LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$man_page" \
   >"$work/man.txt" 2>"$work/man.err"
 [ $? -eq 0 ] && [ ! -s "$work/man.err" ] || fail "the manual page: $(cat "$work/man.err")"
+col -b <"$work/man.txt" >"$work/man.plain" # without the overstrikes of bold type
 "$build/sonvirel" --help | grep -o -- '--[a-z-]*' | sort -u >"$work/options"
 while read -r option; do
-  grep -q -- "$option" "$work/man.txt" || fail "the manual page does not tell $option"
+  grep -q -- "$option" "$work/man.plain" || fail "the manual page does not tell $option"
 done <"$work/options"
-grep -q "SONVIREL_SOUNDFONT" "$work/man.txt" || fail "the manual page does not tell SONVIREL_SOUNDFONT"
-grep -q "Sonvirel $version" "$work/man.txt" || fail "the manual page is not of version $version"
+grep -q "SONVIREL_SOUNDFONT" "$work/man.plain" || fail "the manual page does not tell SONVIREL_SOUNDFONT"
+grep -q "Sonvirel $version" "$work/man.plain" || fail "the manual page is not of version $version"
 
 # -- the Debian package
 rm -rf "$build/package"
@@ -104,7 +105,10 @@ else
   [ ! -s "$work/owners" ] || fail "files not owned by root: $(cat "$work/owners")"
   dpkg-deb -x "$deb" "$work/unpacked"
   file "$work/unpacked/usr/bin/sonvirel" | grep -q ', stripped' || fail "the packaged program is not stripped"
-  lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 ||
+  # Root runs the test command in CI; lintian only remarks on it.
+  lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 |
+    grep -v '^running with root privileges is not recommended!$' >"$work/lintian"
+  [ "${PIPESTATUS[0]}" -eq 0 ] ||
     fail "lintian found errors: $(cat "$work/lintian")"
   if [ -s "$work/lintian" ]; then
     echo "lintian says (no errors):"
