@@ -37,6 +37,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
 
+  // Only an option needs them; a start from the menu spares asking FluidSynth.
+  const std::vector<std::string> offered =
+      argc > 1 ? offeredAudioDrivers() : std::vector<std::string>();
+
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Sonvirel: tones, scales and melodies on a grand staff and a 61-key keyboard.");
@@ -52,7 +56,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
       "audio-driver",
       QString("Play through this audio driver only: %1 (default: the first that works of "
               "pulseaudio, alsa and jack).")
-          .arg(QString::fromStdString(joined(offeredAudioDrivers()))),
+          .arg(QString::fromStdString(joined(offered))),
       "NAME");
   const QCommandLineOption listDevicesOption(
       "list-devices", "List the MIDI output devices, the built-in synthesizer first, and exit.");
@@ -88,7 +92,6 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
   }
   if (parser.isSet(audioDriver)) {
     options.audioDriver = parser.value(audioDriver).toLocal8Bit().toStdString();
-    const std::vector<std::string> offered = offeredAudioDrivers();
     if (std::find(offered.begin(), offered.end(), options.audioDriver) == offered.end())
       return refuse("unknown audio driver '" + options.audioDriver + "'; this FluidSynth offers " +
                     joined(offered));
