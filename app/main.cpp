@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "platform/application.h"
 #include "platform/guarded_application.h"
 #include "platform/termination_signals.h"
@@ -10,12 +11,15 @@
 using namespace sonvirel;
 
 int main(int argc, char** argv) {
+  BuiltinSynthOptions synthOptions;
+  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, synthOptions))
+    return *exitStatus;
   // Every position in the window is a screen pixel.
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   // First, while this is the only thread: it sets up the audio environment, then
   // loads the soundfont in the background while the window is built.
-  const std::unique_ptr<MidiOutput> output = createSystemMidiOutput();
+  const std::unique_ptr<MidiOutput> output = createSystemMidiOutput(synthOptions);
   setMidiOutput(output.get());
   GuardedApplication app(argc, argv);
   application::setTitle("Sonvirel");

@@ -10,7 +10,7 @@ build=$root/build/bench
 
 . "$here/ensure_packages.sh"
 # xauth for xvfb-run, XTest so that key presses can come from the X server.
-ensure_packages xvfb xauth time libx11-dev libxtst-dev
+ensure_packages display bench
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target benchmarks -j1 >/dev/null

@@ -15,7 +15,7 @@ runs=${RUNS:-10}
 waiter=${MAP_WAITER:-$root/build/bench/bench/map_waiter}
 
 . "$here/ensure_packages.sh"
-ensure_packages xvfb time libx11-dev
+ensure_packages display bench
 
 [ -x "$exe" ] || { echo "no executable at $exe (build it first)" >&2; exit 1; }
 if [ ! -x "$waiter" ]; then

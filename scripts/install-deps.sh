@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages of the groups given (see scripts/packages.txt):
+#   scripts/install-deps.sh [GROUP...]     default: build run
 # Does nothing when everything is present already, so it is cheap to call every time.
 set -euo pipefail
+list="$(dirname "$0")/packages.txt"
 
-packages=(
-  cmake ninja-build g++ pkg-config clang-format
-  qt6-base-dev qt6-qpa-plugins libgl-dev
-  libfluidsynth-dev librtmidi-dev libasound2-dev libjack-jackd2-dev
-  timgm6mb-soundfont
-  fonts-dejavu-core fonts-liberation
-)
-# The sanitizer and fuzzing runs of the test command use clang's runtime.
-packages+=(clang libclang-rt-14-dev)
-# The test command checks each melody script against the MIDI file of its source.
-packages+=(python3-mido)
-# Screenshots and the real-window benchmarks run under a virtual display.
-packages+=(xvfb xauth)
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(build run)
+
+packages=()
+for group in "${groups[@]}"; do
+  found=$(sed -n "s/^${group}:[[:space:]]*//p" "$list")
+  if [ -z "$found" ]; then
+    echo "install-deps.sh: no package group '${group}' in ${list}" >&2
+    exit 2
+  fi
+  for name in $found; do packages+=("$name"); done
+done
 
 missing=()
 for p in "${packages[@]}"; do

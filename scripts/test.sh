@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite as built for use,
-# the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded
-# fuzzing run of the script reader, and the formatting check.
+# the install tree and the Debian package, the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a bounded fuzzing run of the script reader, and the
+# formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh build run package test
 export QT_QPA_PLATFORM=offscreen
 
 echo "== formatting"
@@ -17,6 +18,9 @@ echo "== tests"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default | tee -a "$results"
+
+echo "== install tree and package"
+tests/install/check_install.sh build/default
 
 echo "== tests under sanitizers"
 cmake --preset sanitize >/dev/null

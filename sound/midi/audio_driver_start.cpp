@@ -19,13 +19,26 @@ constexpr Attempt attempts[] = {
 
 } // namespace
 
-StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data) {
+StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data,
+                              const std::string& only) {
   fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
   // Empty: the driver would otherwise set the environment from this thread.
   fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "");
   // Apart from "Sonvirel", the client that lists the MIDI ports.
   fluid_settings_setstr(settings, "audio.jack.id", "Sonvirel synthesizer");
   fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
+  if (!only.empty()) {
+    // A driver we have no buffer sizes for keeps FluidSynth's own.
+    fluid_settings_setstr(settings, "audio.driver", only.c_str());
+    for (const Attempt& attempt : attempts) {
+      if (only == attempt.driver) {
+        fluid_settings_setint(settings, "audio.period-size", attempt.periodSize);
+        fluid_settings_setint(settings, "audio.periods", attempt.periods);
+      }
+    }
+    fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, render, data);
+    return {driver, driver ? only : std::string()};
+  }
   for (const Attempt& attempt : attempts) {
     fluid_settings_setstr(settings, "audio.driver", attempt.driver);
     fluid_settings_setint(settings, "audio.period-size", attempt.periodSize);

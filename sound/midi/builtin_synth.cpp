@@ -25,11 +25,14 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
   // Without a soundfont there is nothing to hear: spare the audio thread.
   if (!options.startAudio || soundfont_.empty())
     return;
-  const StartedAudio audio = startAudioDriver(settings_, &BuiltinSynth::renderBlock, this);
+  const StartedAudio audio =
+      startAudioDriver(settings_, &BuiltinSynth::renderBlock, this, options.audioDriver);
   driver_ = audio.driver;
   audioDriver_ = audio.name;
-  if (!driver_)
+  if (!driver_ && options.audioDriver.empty())
     silentReason_ = "no audio output could be opened (tried PulseAudio, ALSA and JACK)";
+  else if (!driver_)
+    silentReason_ = "the audio driver " + options.audioDriver + " could not be opened";
 }
 
 BuiltinSynth::~BuiltinSynth() {

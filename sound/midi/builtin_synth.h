@@ -17,6 +17,9 @@ struct BuiltinSynthOptions {
   std::string soundfont;
   // Off for offline rendering: tests, measurements, machines without sound.
   bool startAudio = true;
+  // The one FluidSynth audio driver to play through; empty to try those that serve
+  // desktops, in turn. A named driver that will not open leaves the synthesizer silent.
+  std::string audioDriver;
 };
 
 // Device 0: a General MIDI synthesizer on FluidSynth that plays through the

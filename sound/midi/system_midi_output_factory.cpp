@@ -5,9 +5,9 @@
 
 namespace sonvirel {
 
-std::unique_ptr<MidiOutput> createSystemMidiOutput() {
+std::unique_ptr<MidiOutput> createSystemMidiOutput(const BuiltinSynthOptions& synthOptions) {
   prepareAudioEnvironment(); // before the synthesizer's thread starts
-  auto output = std::make_unique<SystemMidiOutput>(BuiltinSynthOptions{});
+  auto output = std::make_unique<SystemMidiOutput>(synthOptions);
   output->prepareBuiltinSynth();
   return output;
 }

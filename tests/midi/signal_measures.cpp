@@ -40,31 +40,76 @@ float peak(const std::vector<float>& samples) {
   return p;
 }
 
-double dominantFrequency(const std::vector<float>& samples, double sampleRate) {
+namespace {
+
+struct Spectrum {
+  std::vector<double> magnitude; // bins 0 .. n/2 - 1
+  double binHz = 0;
+};
+
+Spectrum spectrumOf(const std::vector<float>& samples, double sampleRate) {
   std::size_t n = 1;
   while (n * 2 <= samples.size())
     n *= 2;
   if (n < 4)
-    return 0;
-  std::vector<std::complex<double>> spectrum(n);
+    return {};
+  std::vector<std::complex<double>> bins(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1));
-    spectrum[i] = samples[i] * hann;
+    bins[i] = samples[i] * hann;
   }
-  fft(spectrum);
-  const double binHz = sampleRate / double(n);
-  std::vector<double> magnitude(n / 2);
+  fft(bins);
+  Spectrum spectrum{std::vector<double>(n / 2), sampleRate / double(n)};
   for (std::size_t i = 0; i < n / 2; ++i)
-    magnitude[i] = std::abs(spectrum[i]);
-  const std::size_t first = std::max<std::size_t>(1, std::size_t(20 / binHz) + 1);
-  const std::size_t best = std::size_t(
-      std::max_element(magnitude.begin() + first, magnitude.end() - 1) - magnitude.begin());
-  // A parabola through the log magnitudes around the peak finds it between bins.
-  const double a = std::log(magnitude[best - 1] + 1e-30), b = std::log(magnitude[best] + 1e-30),
-               c = std::log(magnitude[best + 1] + 1e-30);
+    spectrum.magnitude[i] = std::abs(bins[i]);
+  return spectrum;
+}
+
+// The strongest bin in [from, to), both within 1 .. size - 2.
+std::size_t strongestBin(const Spectrum& s, std::size_t from, std::size_t to) {
+  from = std::max<std::size_t>(from, 1);
+  to = std::min(to, s.magnitude.size() - 1);
+  if (from >= to)
+    return 0;
+  return std::size_t(std::max_element(s.magnitude.begin() + std::ptrdiff_t(from),
+                                      s.magnitude.begin() + std::ptrdiff_t(to)) -
+                     s.magnitude.begin());
+}
+
+// A parabola through the log magnitudes around the peak finds it between bins.
+double refinedHz(const Spectrum& s, std::size_t best) {
+  const double a = std::log(s.magnitude[best - 1] + 1e-30), b = std::log(s.magnitude[best] + 1e-30),
+               c = std::log(s.magnitude[best + 1] + 1e-30);
   const double denominator = a - 2 * b + c;
   const double offset = denominator == 0 ? 0 : 0.5 * (a - c) / denominator;
-  return (double(best) + offset) * binHz;
+  return (double(best) + offset) * s.binHz;
+}
+
+std::size_t firstAudibleBin(const Spectrum& s) { return std::size_t(20 / s.binHz) + 1; }
+
+} // namespace
+
+double fundamentalFrequency(const std::vector<float>& samples, double sampleRate) {
+  const Spectrum s = spectrumOf(samples, sampleRate);
+  if (s.magnitude.size() < 2)
+    return 0;
+  const std::size_t strongest = strongestBin(s, firstAudibleBin(s), s.magnitude.size());
+  if (strongest == 0)
+    return 0;
+  const double strongestHz = refinedHz(s, strongest);
+  for (int divisor = 4; divisor >= 2; --divisor) {
+    // Within 3 % of the fraction, and a true peak, not the slope of a neighbour.
+    const double centre = strongestHz / divisor / s.binHz;
+    const auto from = std::size_t(std::max(centre * 0.97, 0.0));
+    const auto to = std::size_t(centre * 1.03) + 2;
+    const std::size_t bin = strongestBin(s, std::max(from, firstAudibleBin(s)), to);
+    if (bin == 0 || s.magnitude[bin] < 0.1 * s.magnitude[strongest])
+      continue;
+    if (s.magnitude[bin] < s.magnitude[bin - 1] || s.magnitude[bin] < s.magnitude[bin + 1])
+      continue;
+    return refinedHz(s, bin);
+  }
+  return strongestHz;
 }
 
 } // namespace sonvirel::test

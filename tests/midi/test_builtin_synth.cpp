@@ -22,10 +22,15 @@ Stereo render(BuiltinSynth& synth, double seconds) {
   return out;
 }
 
+// The loudness figures were measured with it; the system's default may be another.
+constexpr const char* Pinned = SONVIREL_TEST_SOUNDFONT;
+constexpr const char* SystemDefault = "";
+
 // A synthesizer without audio, playing the notes at velocity 127 on program.
 std::unique_ptr<BuiltinSynth> striking(int program, const QList<int>& notes,
-                                       std::uint32_t volume = OutputVolume::Full) {
-  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{{}, false});
+                                       std::uint32_t volume = OutputVolume::Full,
+                                       const char* soundfont = Pinned) {
+  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{soundfont, false, {}});
   synth->setVolume(volume);
   synth->send({0xC0, std::uint8_t(program), 0});
   for (int note : notes)
@@ -43,8 +48,10 @@ class BuiltinSynthTest : public QObject {
 
 private slots:
   void initTestCase() {
-    BuiltinSynth synth({{}, false});
-    QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");
+    for (const char* soundfont : {Pinned, SystemDefault}) {
+      BuiltinSynth synth({soundfont, false, {}});
+      QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");
+    }
   }
 
   void playsInTune_data() {
@@ -60,11 +67,12 @@ private slots:
     QFETCH(int, program);
     QFETCH(int, note);
     QFETCH(double, hertz);
-    auto synth = striking(program, {note});
+    // Whichever General MIDI soundfont the system chose plays in tune.
+    auto synth = striking(program, {note}, OutputVolume::Full, SystemDefault);
     const Stereo out = render(*synth, 0.8);
     // Past the attack; 32768 samples are 0.68 s, bins of 1.5 Hz.
     const std::vector<float> held(out.left.begin() + std::ptrdiff_t(0.1 * Rate), out.left.end());
-    const double found = test::dominantFrequency(held, Rate);
+    const double found = test::fundamentalFrequency(held, Rate);
     QVERIFY2(std::fabs(found - hertz) <= 0.01 * hertz,
              qPrintable(QString("%1 Hz instead of %2 Hz").arg(found).arg(hertz)));
   }
@@ -138,7 +146,7 @@ private slots:
   void missingSoundfontIsSilent() {
     QFETCH(bool, startAudio);
     const std::string missing = "/nonexistent/none.sf2";
-    BuiltinSynth synth({missing, startAudio});
+    BuiltinSynth synth({missing, startAudio, {}});
     QVERIFY(synth.soundfont().empty());
     QVERIFY(synth.audioDriver().empty());
     QVERIFY2(synth.silentReason().find(missing) != std::string::npos, synth.silentReason().c_str());

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Redraws resources/pictures/*.png: the staff picture, the two note-head glyphs and the icon.
-# The PNGs are committed, so only run this after changing the generator, then commit them.
+# Redraws resources/pictures/*.png: the staff picture, the two note-head glyphs and the icon;
+# and the icon at every installed size under resources/icons/hicolor.
+# The pictures are committed, so only run this after changing the generator, then commit them.
 # BUILD_DIR chooses where the generator is built (default: build/pictures/tool).
 set -eu
 
@@ -9,12 +10,9 @@ root=$(cd "$here/../.." && pwd)
 build=${BUILD_DIR:-$root/build/pictures/tool}
 fonts=/usr/share/fonts/truetype/freefont
 
-if [ ! -f "$fonts/FreeSerif.ttf" ] || [ ! -f "$fonts/FreeSans.ttf" ]; then
-  if [ "$(id -u)" -eq 0 ]; then sudo=; else sudo=sudo; fi
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends fonts-freefont-ttf
-fi
+"$root/scripts/install-deps.sh" build pictures
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j1
 QT_QPA_PLATFORM=offscreen "$build/staff_picture" "$root/resources/pictures" "$fonts"
+QT_QPA_PLATFORM=offscreen "$build/staff_picture" --icon-theme "$root/resources/icons/hicolor"

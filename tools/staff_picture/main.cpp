@@ -1,8 +1,11 @@
 // Draws the staff picture, the two note-head glyphs and the program icon into a folder:
 //   staff_picture OUTPUT_DIR [FONT_DIR]
 // FONT_DIR holds FreeSerif.ttf and FreeSans.ttf (default: where fonts-freefont-ttf puts them).
+// Or the program icon at every size a desktop's icon theme takes, into a hicolor folder:
+//   staff_picture --icon-theme HICOLOR_DIR
 
 #include "colour_reduction.h"
+#include "icon_theme.h"
 #include "note_glyph_maps.h"
 #include "palette_png.h"
 #include "staff_drawing.h"
@@ -42,8 +45,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
+  if (args.size() == 3 && args[1] == "--icon-theme")
+    return writeIconTheme(QDir(args[2])) ? 0 : 1;
   if (args.size() < 2 || args.size() > 3) {
-    std::fprintf(stderr, "usage: staff_picture OUTPUT_DIR [FONT_DIR]\n");
+    std::fprintf(stderr, "usage: staff_picture OUTPUT_DIR [FONT_DIR]\n"
+                         "       staff_picture --icon-theme HICOLOR_DIR\n");
     return 2;
   }
   const QDir out(args[1]);

@@ -1,5 +1,6 @@
 #include "star_icon.h"
 
+#include <QColor>
 #include <QVector3D>
 
 #include <algorithm>
@@ -10,8 +11,8 @@
 namespace sonvirel {
 namespace {
 
-constexpr int size = 64;
-constexpr int samples = 8; // per pixel and axis; the faces meet without seams this way
+constexpr int designSize = 64; // every length below is in pixels of the 64 x 64 icon
+constexpr int samples = 8;     // per pixel and axis; the faces meet without seams this way
 constexpr double outerRadius = 30.5;
 constexpr double innerRadius = 13.0;
 constexpr double ridgeHeight = 14.0;
@@ -71,9 +72,10 @@ double distanceToSegment(QVector3D a, QVector3D b, double x, double y) {
 
 } // namespace
 
-QImage drawStarIcon() {
+QImage drawStarIcon(int size) {
   const std::array<Face, 10> star = faces();
   const QVector3D rim(150, 60, 0);
+  const double scale = double(designSize) / size;
   QImage icon(size, size, QImage::Format_ARGB32);
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
@@ -81,8 +83,8 @@ QImage drawStarIcon() {
       int covered = 0;
       for (int sy = 0; sy < samples; ++sy) {
         for (int sx = 0; sx < samples; ++sx) {
-          const double x = px + (sx + 0.5) / samples;
-          const double y = py + (sy + 0.5) / samples;
+          const double x = (px + (sx + 0.5) / samples) * scale;
+          const double y = (py + (sy + 0.5) / samples) * scale;
           for (const Face& f : star) {
             if (!inside(f, x, y))
               continue;
@@ -103,6 +105,36 @@ QImage drawStarIcon() {
     }
   }
   return icon;
+}
+
+QString starIconSvg() {
+  const auto point = [](QVector3D p) { return QString("%1,%2").arg(p.x()).arg(p.y()); };
+  const auto colour = [](QVector3D c) {
+    return QColor(int(c.x() + 0.5f), int(c.y() + 0.5f), int(c.z() + 0.5f)).name();
+  };
+  QString outline;
+  for (int i = 0; i < 10; ++i)
+    outline += (i ? " " : "") + point(corner(i));
+  QString svg = QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                        "viewBox=\"0 0 %1 %1\">\n"
+                        "  <clipPath id=\"star\"><polygon points=\"%2\"/></clipPath>\n")
+                    .arg(designSize)
+                    .arg(outline);
+  for (const Face& f : faces()) {
+    // A hairline stroke of the face's own colour closes the seams a renderer leaves.
+    svg +=
+        QString("  <polygon points=\"%1 %2 %3\" fill=\"%4\" stroke=\"%4\" "
+                "stroke-width=\"0.1\" stroke-linejoin=\"round\"/>\n")
+            .arg(point(f.corners[0]), point(f.corners[1]), point(f.corners[2]), colour(f.colour));
+  }
+  // The rim lies inside the outline: a stroke twice its width, cut to the star.
+  svg += QString("  <polygon points=\"%1\" fill=\"none\" stroke=\"%2\" stroke-width=\"%3\" "
+                 "stroke-linejoin=\"miter\" clip-path=\"url(#star)\"/>\n"
+                 "</svg>\n")
+             .arg(outline, colour(QVector3D(150, 60, 0)))
+             .arg(2 * rimWidth);
+  return svg;
 }
 
 } // namespace sonvirel

@@ -1,0 +1,108 @@
+#include "app/command_line.h"
+
+#include "sound/midi/audio_driver_names.h"
+#include "sound/midi/device_listing.h"
+#include "sound/midi/soundfont_check.h"
+#include "sound/midi/system_midi_output.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace sonvirel {
+namespace {
+
+constexpr const char* ExecutableName = "sonvirel";
+constexpr const char* SoundfontVariable = "SONVIREL_SOUNDFONT";
+
+int refuse(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n", ExecutableName, problem.c_str());
+  return 2;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names)
+    text += (text.empty() ? "" : ", ") + name;
+  return text.empty() ? "none" : text;
+}
+
+} // namespace
+
+std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+
+  // Only an option needs them; a start from the menu spares asking FluidSynth.
+  const std::vector<std::string> offered =
+      argc > 1 ? offeredAudioDrivers() : std::vector<std::string>();
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Sonvirel: tones, scales and melodies on a grand staff and a 61-key keyboard.");
+  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
+  const QCommandLineOption version({"v", "version"}, "Show the version and exit.");
+  const QCommandLineOption soundfont(
+      "soundfont",
+      QString("Play the built-in synthesizer with this SF2 or SF3 soundfont (default: the "
+              "system's General MIDI soundfont, or $%1).")
+          .arg(SoundfontVariable),
+      "FILE");
+  const QCommandLineOption audioDriver(
+      "audio-driver",
+      QString("Play through this audio driver only: %1 (default: the first that works of "
+              "pulseaudio, alsa and jack).")
+          .arg(QString::fromStdString(joined(offered))),
+      "NAME");
+  const QCommandLineOption listDevicesOption(
+      "list-devices", "List the MIDI output devices, the built-in synthesizer first, and exit.");
+  for (const QCommandLineOption& option :
+       {help, version, soundfont, audioDriver, listDevicesOption})
+    parser.addOption(option);
+
+  if (!parser.parse(arguments))
+    return refuse(parser.errorText().toStdString() + " See sonvirel --help.");
+  if (!parser.positionalArguments().isEmpty())
+    return refuse("unexpected argument '" + parser.positionalArguments().first().toStdString() +
+                  "'. See sonvirel --help.");
+  if (parser.isSet(help)) {
+    std::fputs(
+        parser.helpText().replace("<executable_name>", ExecutableName).toLocal8Bit().constData(),
+        stdout);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::printf("%s %s\n", ExecutableName, SONVIREL_VERSION);
+    return 0;
+  }
+
+  if (parser.isSet(soundfont)) {
+    options.soundfont = parser.value(soundfont).toLocal8Bit().toStdString();
+    if (const std::string problem = soundfontProblem(options.soundfont); !problem.empty())
+      return refuse(problem);
+  } else if (const QByteArray fromEnvironment = qgetenv(SoundfontVariable);
+             !fromEnvironment.isEmpty()) {
+    options.soundfont = fromEnvironment.toStdString();
+    if (const std::string problem = soundfontProblem(options.soundfont); !problem.empty())
+      return refuse(std::string(SoundfontVariable) + ": " + problem);
+  }
+  if (parser.isSet(audioDriver)) {
+    options.audioDriver = parser.value(audioDriver).toLocal8Bit().toStdString();
+    if (std::find(offered.begin(), offered.end(), options.audioDriver) == offered.end())
+      return refuse("unknown audio driver '" + options.audioDriver + "'; this FluidSynth offers " +
+                    joined(offered));
+  }
+
+  if (parser.isSet(listDevicesOption)) {
+    SystemMidiOutput output(options);
+    std::fputs(listDevices(output).c_str(), stdout);
+    return 0;
+  }
+  return std::nullopt;
+}
+
+} // namespace sonvirel

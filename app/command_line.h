@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sound/midi/builtin_synth.h"
+
+#include <optional>
+
+namespace sonvirel {
+
+// Reads the command line, and SONVIREL_SOUNDFONT where no --soundfont is given, into
+// options. Returns the exit status when the program ends here: 0 after --help,
+// --version or --list-devices, which print to standard output; 2 after one line on
+// standard error for a bad option, soundfont or audio driver. Needs no display and
+// no QCoreApplication, so it runs first, while the process has one thread.
+std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options);
+
+} // namespace sonvirel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "sound/midi/system_midi_output.h"
+
+#include <string>
+
+namespace sonvirel {
+
+// The output's devices as a person reads them, one line each and numbered as the
+// program numbers them: the built-in synthesizer first, with the soundfont it loaded
+// and the audio driver it plays through (or why it is silent), then the system's
+// MIDI ports. Opens the synthesizer to find out, and closes it again.
+std::string listDevices(SystemMidiOutput& output);
+
+} // namespace sonvirel

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The program's command line, run as a user runs it: without a display and without
+# QT_QPA_PLATFORM, so anything that reached for a window would fail here.
+#   tests/app/command_line.sh EXECUTABLE VERSION SOUNDFONT
+set -uo pipefail
+exe=$1
+version=$2
+soundfont=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run ARGS... : runs the program with a clean display environment; sets status,
+# out and err. SONVIREL_SOUNDFONT comes from $env_soundfont when set.
+run() {
+  local environment=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u SONVIREL_SOUNDFONT)
+  [ -n "${env_soundfont:-}" ] && environment+=("SONVIREL_SOUNDFONT=$env_soundfont")
+  timeout 30 "${environment[@]}" "$exe" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+printf 'C D E F G A H C\n' >"$work/notes.txt"
+mkdir "$work/folder.sf2"
+
+# A refusal: status 2, nothing on standard output, one line on standard error that
+# starts with the program's name and names the problem.
+refused() {
+  local expected=$1
+  shift
+  run "$@"
+  local lines
+  lines=$(wc -l <"$work/err")
+  [ "$status" -eq 2 ] || fail "$* (SONVIREL_SOUNDFONT=${env_soundfont:-}): status $status, not 2; said: $err"
+  [ -z "$out" ] || fail "$*: printed to standard output: $out"
+  [ "$lines" -eq 1 ] || fail "$*: $lines lines on standard error, not one: $err"
+  [[ "$err" == "sonvirel: "*"$expected"* ]] || fail "$*: '$err' does not say '$expected'"
+}
+
+refused "Unknown option 'bogus'" --bogus
+refused "Unknown option 'x'" -x
+refused "Missing value after '--soundfont'" --soundfont
+refused "unexpected argument 'melody.txt'" melody.txt
+refused "cannot read the soundfont /nonexistent/none.sf2: No such file or directory" \
+  --soundfont /nonexistent/none.sf2
+refused "cannot read the soundfont $work/folder.sf2: it is a folder" --soundfont "$work/folder.sf2"
+refused "$work/notes.txt is not a soundfont (SF2 or SF3)" --soundfont "$work/notes.txt"
+refused "unknown audio driver 'nosuch'; this FluidSynth offers alsa, jack" --audio-driver nosuch
+refused "unknown audio driver 'file'" --audio-driver file
+refused "unknown audio driver ''" --audio-driver ""
+# Checked before the listing too: nothing is listed with a soundfont it cannot use.
+refused "is not a soundfont" --list-devices --soundfont "$work/notes.txt"
+env_soundfont="$work/notes.txt" refused "SONVIREL_SOUNDFONT: $work/notes.txt is not a soundfont" \
+  --list-devices
+# With no option at all the program would go on to its window, which fails here.
+env_soundfont=/nonexistent/none.sf2 refused "SONVIREL_SOUNDFONT: cannot read the soundfont"
+# The option wins over the environment, so a stale variable does not stand in the way.
+env_soundfont=/nonexistent/none.sf2 run --soundfont "$soundfont" --list-devices
+[ "$status" -eq 0 ] || fail "--soundfont over a bad SONVIREL_SOUNDFONT: status $status: $err"
+
+run --version
+[ "$status" -eq 0 ] && [ "$out" = "sonvirel $version" ] && [ -z "$err" ] ||
+  fail "--version: status $status, printed '$out', said '$err'"
+
+for help in --help -h; do
+  run "$help"
+  [ "$status" -eq 0 ] && [ -z "$err" ] || fail "$help: status $status, said '$err'"
+  [[ "$out" == "Usage: sonvirel [options]"* ]] || fail "$help: no usage line: $out"
+  for option in --help --version "--soundfont <FILE>" "--audio-driver <NAME>" --list-devices \
+    SONVIREL_SOUNDFONT pulseaudio; do
+    [[ "$out" == *"$option"* ]] || fail "$help does not mention $option"
+  done
+done
+
+# The listing: the synthesizer first with what it plays with, then the system's ports.
+check_listing() {
+  local what=$1
+  [ "$status" -eq 0 ] || fail "$what: status $status; said: $err"
+  [ "$(sed -n 1p "$work/out")" = "0: Sonvirel GM Synthesizer" ] ||
+    fail "$what: first line is not the synthesizer: $out"
+  grep -q '^   soundfont: /' "$work/out" || fail "$what: no soundfont line: $out"
+  grep -q '^   audio driver: ' "$work/out" || fail "$what: no audio driver line: $out"
+  if grep -q '^   audio driver: none$' "$work/out"; then
+    grep -q '^   silent: ' "$work/out" || fail "$what: silent without a reason: $out"
+  fi
+  # Devices from 1 on are numbered in order.
+  local expected=1 number
+  for number in $(sed -n 's/^\([0-9][0-9]*\): .*/\1/p' "$work/out" | tail -n +2); do
+    [ "$number" -eq "$expected" ] || fail "$what: device $number where $expected belongs: $out"
+    expected=$((expected + 1))
+  done
+}
+
+run --list-devices
+check_listing "--list-devices"
+echo "--list-devices said:"
+sed 's/^/  /' "$work/out"
+
+run --list-devices --soundfont "$soundfont"
+check_listing "--list-devices --soundfont"
+grep -qx "   soundfont: $soundfont" "$work/out" || fail "the chosen soundfont is not listed: $out"
+
+env_soundfont=$soundfont run --list-devices
+grep -qx "   soundfont: $soundfont" "$work/out" ||
+  fail "the soundfont from SONVIREL_SOUNDFONT is not listed: $out"
+
+# A named driver is the only one tried: it plays through it or stays silent saying so.
+run --list-devices --audio-driver jack
+check_listing "--list-devices --audio-driver jack"
+grep -qx "   audio driver: jack" "$work/out" ||
+  grep -qx "   silent: the audio driver jack could not be opened" "$work/out" ||
+  fail "--audio-driver jack: another driver or no reason: $out"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "command line: all checks passed"
