@@ -42,6 +42,9 @@ public:
   void send(ShortMessage message);
   // Left word in bits 0..15, right word in bits 16..31, linear.
   void setVolume(std::uint32_t volume) { volume_.set(volume); }
+  // The same from a call on the open port, which the program follows at once with
+  // the device's pair: heard only if no setVolume comes soon (OutputVolume).
+  void setPortVolume(std::uint32_t volume) { volume_.setHeld(volume); }
   std::uint32_t volume() const { return volume_.get(); }
 
   // Renders as the audio driver would, volume included. Only while no audio
