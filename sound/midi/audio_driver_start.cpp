@@ -1,5 +1,7 @@
 #include "sound/midi/audio_driver_start.h"
 
+#include <string_view>
+
 namespace sonvirel {
 namespace {
 
@@ -19,7 +21,8 @@ constexpr Attempt attempts[] = {
 
 } // namespace
 
-StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data) {
+StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data,
+                              const char* only) {
   fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
   // Empty: the driver would otherwise set the environment from this thread.
   fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "");
@@ -27,6 +30,8 @@ StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t ren
   fluid_settings_setstr(settings, "audio.jack.id", "Sonvirel synthesizer");
   fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
   for (const Attempt& attempt : attempts) {
+    if (only && std::string_view(only) != attempt.driver)
+      continue;
     fluid_settings_setstr(settings, "audio.driver", attempt.driver);
     fluid_settings_setint(settings, "audio.period-size", attempt.periodSize);
     fluid_settings_setint(settings, "audio.periods", attempt.periods);

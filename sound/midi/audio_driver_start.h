@@ -12,6 +12,8 @@ struct StartedAudio {
 // Starts the first audio driver that works, PulseAudio (which PipeWire desktops
 // serve too), then ALSA, then JACK, each with about 5 ms of output buffer at 48 kHz.
 // render is called on the driver's own thread. Call prepareAudioEnvironment() first.
-StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data);
+// With only set, tries that driver alone ("pulseaudio", "alsa" or "jack").
+StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data,
+                              const char* only = nullptr);
 
 } // namespace sonvirel

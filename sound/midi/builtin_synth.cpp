@@ -1,6 +1,5 @@
 #include "sound/midi/builtin_synth.h"
 
-#include "sound/midi/audio_driver_start.h"
 #include "sound/midi/audio_environment.h"
 #include "sound/midi/soundfont_search.h"
 
@@ -25,17 +24,16 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
   // Without a soundfont there is nothing to hear: spare the audio thread.
   if (!options.startAudio || soundfont_.empty())
     return;
-  const StartedAudio audio = startAudioDriver(settings_, &BuiltinSynth::renderBlock, this);
-  driver_ = audio.driver;
-  audioDriver_ = audio.name;
-  if (!driver_)
+  audio_ = KeptAudioDriver::start(settings_, &BuiltinSynth::renderBlock, this);
+  if (audio_)
+    audioDriver_ = audio_->name();
+  else
     silentReason_ = "no audio output could be opened (tried PulseAudio, ALSA and JACK)";
 }
 
 BuiltinSynth::~BuiltinSynth() {
   // The driver's thread renders from the synth: stop it first.
-  if (driver_)
-    delete_fluid_audio_driver(driver_);
+  audio_.reset();
   if (synth_)
     delete_fluid_synth(synth_);
   if (settings_)
@@ -100,7 +98,7 @@ void BuiltinSynth::send(ShortMessage message) {
 void BuiltinSynth::render(float* left, float* right, int frames) {
   if (frames <= 0)
     return;
-  if (driver_) {
+  if (audio_) {
     std::memset(left, 0, sizeof(float) * static_cast<std::size_t>(frames));
     std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/midi/kept_audio_driver.h"
 #include "sound/midi/output_volume.h"
 #include "sound/midi/peak_limiter.h"
 #include "sound/midi/short_message.h"
@@ -7,6 +8,7 @@
 #include <fluidsynth.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sonvirel {
@@ -62,9 +64,9 @@ private:
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
-  fluid_audio_driver_t* driver_ = nullptr;
   PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
+  std::unique_ptr<KeptAudioDriver> audio_; // last: it renders from the others
   std::string soundfont_;
   std::string audioDriver_;
   std::string silentReason_;
