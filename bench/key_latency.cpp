@@ -12,7 +12,7 @@
 #include "no_sleep_waits.h"
 #include "sample_stats.h"
 #include "timestamping_midi_output.h"
-#include "xtest_pointer.h"
+#include "x_display.h"
 
 #include "sound/note_number.h"
 #include "window/fmus.h"
@@ -160,7 +160,7 @@ bool AwaitNoteOn(TimestampingMidiOutput& out, std::size_t count, QTimer& guard) 
   return !timedOut;
 }
 
-std::optional<Clock::time_point> PressThroughServer(TFMus& w, XTestPointer& pointer,
+std::optional<Clock::time_point> PressThroughServer(TFMus& w, desktop::XDisplay& pointer,
                                                     TimestampingMidiOutput& out, int note) {
   TShape* key = w.Key(note);
   const QPoint at = key->mapToGlobal(key->rect().center());
@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
              PressEveryKey(
                  w, [&](int note) { return PressOnWindow(w, note); }, options.presses, out));
     if (Wanted(options, "xtest")) {
-      std::unique_ptr<XTestPointer> pointer = platform == "xcb" ? XTestPointer::open() : nullptr;
+      std::unique_ptr<desktop::XDisplay> pointer =
+          platform == "xcb" ? desktop::XDisplay::open() : nullptr;
       if (pointer)
         Report("press by the X server -> note-on",
                PressEveryKey(

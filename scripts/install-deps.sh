@@ -14,6 +14,9 @@ packages=(
 packages+=(clang libclang-rt-14-dev)
 # Screenshots and the real-window benchmarks run under a virtual display.
 packages+=(xvfb xauth)
+# The desktop tests drive the real program through the X server (XTest) and listen
+# to it on a PulseAudio server of their own with a null sink (parec records it).
+packages+=(libx11-dev libxtst-dev pulseaudio pulseaudio-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,34 @@
+#include "sound_checks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sonvirel::desktop {
+
+double rms(const std::vector<float>& samples) {
+  double sum = 0;
+  for (float s : samples)
+    sum += double(s) * double(s);
+  return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
+
+float loudest(const test::Stereo& sound) {
+  return std::max(test::peak(sound.left), test::peak(sound.right));
+}
+
+std::optional<std::size_t> onset(const test::Stereo& sound) {
+  for (std::size_t i = 0; i < sound.left.size(); ++i) {
+    if (std::fabs(sound.left[i]) > Silence || std::fabs(sound.right[i]) > Silence)
+      return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<float> slice(const std::vector<float>& samples, std::size_t from, std::size_t count) {
+  if (from >= samples.size())
+    return {};
+  const std::size_t end = std::min(samples.size(), from + count);
+  return {samples.begin() + long(from), samples.begin() + long(end)};
+}
+
+} // namespace sonvirel::desktop

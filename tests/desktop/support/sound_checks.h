@@ -1,0 +1,21 @@
+#pragma once
+
+#include "midi/signal_measures.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace sonvirel::desktop {
+
+// Quieter than this is silence: far below any note, above the reverb's faint floor.
+inline constexpr float Silence = 1e-3f;
+
+double rms(const std::vector<float>& samples);
+float loudest(const test::Stereo& sound);
+// The first frame louder than Silence on either channel.
+std::optional<std::size_t> onset(const test::Stereo& sound);
+// Frames [from, from + count) of one channel, as far as there are any.
+std::vector<float> slice(const std::vector<float>& samples, std::size_t from, std::size_t count);
+
+} // namespace sonvirel::desktop
