@@ -31,4 +31,18 @@ std::vector<float> slice(const std::vector<float>& samples, std::size_t from, st
   return {samples.begin() + long(from), samples.begin() + long(end)};
 }
 
+double medianPitch(const std::vector<float>& samples, double sampleRate) {
+  constexpr std::size_t window = 4096;
+  std::vector<double> pitches;
+  for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
+    const double pitch = test::pitch(slice(samples, at, window), sampleRate);
+    if (pitch > 0)
+      pitches.push_back(pitch);
+  }
+  if (pitches.empty())
+    return 0;
+  std::nth_element(pitches.begin(), pitches.begin() + long(pitches.size() / 2), pitches.end());
+  return pitches[pitches.size() / 2];
+}
+
 } // namespace sonvirel::desktop

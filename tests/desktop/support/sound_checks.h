@@ -18,4 +18,8 @@ std::optional<std::size_t> onset(const test::Stereo& sound);
 // Frames [from, from + count) of one channel, as far as there are any.
 std::vector<float> slice(const std::vector<float>& samples, std::size_t from, std::size_t count);
 
+// The pitch that most of the windows of 4096 frames agree on (their median), so that a
+// dropout or a click in one of them does not move it; 0 when none has a pitch.
+double medianPitch(const std::vector<float>& samples, double sampleRate);
+
 } // namespace sonvirel::desktop
