@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite as built for use,
+# the desktop tests (the real program under Xvfb with a PulseAudio server of their own),
 # the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a bounded
 # fuzzing run of the script reader, and the formatting check.
 set -euo pipefail
@@ -17,6 +18,9 @@ echo "== tests"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default | tee -a "$results"
+
+echo "== desktop tests: the program itself on Xvfb, heard through its own PulseAudio"
+tests/desktop/support/with_servers.sh ctest --preset desktop | tee -a "$results"
 
 echo "== tests under sanitizers"
 cmake --preset sanitize >/dev/null
