@@ -16,6 +16,13 @@ using std::chrono::milliseconds;
 
 namespace {
 
+QString listed(const std::vector<int>& values) {
+  QStringList texts;
+  for (int value : values)
+    texts << QString::number(value);
+  return texts.join(' ');
+}
+
 QString describe(Rgb c) { return QString("(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b); }
 
 struct Heads {
@@ -89,7 +96,9 @@ private slots:
     std::vector<int> expectedOutlines;
     for (int k = 0; k <= 36; ++k)
       expectedOutlines.push_back(24 * k);
-    QCOMPARE(outlines, expectedOutlines);
+    QVERIFY2(outlines == expectedOutlines,
+             qPrintable("the white keys' outlines stand at x " + listed(outlines) +
+                        " of the keyboard, not at every 24th pixel from 0 to 864"));
 
     // Across the black keys: runs of black wider than an outline are black keys.
     const int blackRow = layout::KeyTop + 40;
@@ -106,8 +115,10 @@ private slots:
     }
     const std::vector<int> expectedLefts(layout::BlackKeyLefts.begin(),
                                          layout::BlackKeyLefts.end());
-    QCOMPARE(lefts, expectedLefts);
-    QCOMPARE(widths, std::vector<int>(25, layout::BlackKeyWidth));
+    QVERIFY2(lefts == expectedLefts && widths == std::vector<int>(25, layout::BlackKeyWidth),
+             qPrintable("the black keys start at x " + listed(lefts) + " and are " +
+                        listed(widths) + " pixels wide, not at " + listed(expectedLefts) +
+                        ", 17 wide"));
 
     // Top and bottom edges: a white key's outline row at 21 and 140, a black key's
     // bottom at 93 with white below it.
