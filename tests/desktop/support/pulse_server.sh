@@ -19,15 +19,18 @@ load-module module-native-protocol-unix socket=$runtime/native auth-anonymous=1
 load-module module-null-sink sink_name=heard rate=48000 channels=2
 set-default-sink heard
 PA
+  printf 'autospawn = no\n' >"$dir/pulse/client.conf"
   # No D-Bus and no display: a session bus would be started for it and left running.
-  env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: HOME="$dir/pulse/home" \
-    XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime" \
-    PULSE_STATE_PATH="$dir/pulse/state" PULSE_CONFIG_PATH="$dir/pulse/config" \
-    pulseaudio -n -F "$dir/pulse/server.pa" --daemonize=no --exit-idle-time=-1 \
+  # Server and clients alike keep their cookie and runtime links in DIR, not in ~.
+  private=(env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: HOME="$dir/pulse/home"
+    XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime"
+    PULSE_STATE_PATH="$dir/pulse/state" PULSE_CONFIG_PATH="$dir/pulse/config"
+    PULSE_CLIENTCONFIG="$dir/pulse/client.conf" PULSE_SERVER="unix:$runtime/native")
+  "${private[@]}" pulseaudio -n -F "$dir/pulse/server.pa" --daemonize=no --exit-idle-time=-1 \
     --use-pid-file=yes --log-level=error --log-target="file:$dir/pulse/server.log" \
     </dev/null >/dev/null 2>&1 &
   for _ in $(seq 200); do
-    if PULSE_SERVER="unix:$runtime/native" pactl info >/dev/null 2>&1; then return 0; fi
+    if "${private[@]}" pactl info >/dev/null 2>&1; then return 0; fi
     sleep 0.05
   done
   echo "pulse_server.sh: PulseAudio did not start; its log:" >&2

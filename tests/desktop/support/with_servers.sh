@@ -29,10 +29,9 @@ for _ in $(seq 200); do [ -s "$dir/display" ] && break; sleep 0.05; done
 "$here/pulse_server.sh" start "$dir"
 
 mkdir -m 700 "$dir/home" "$dir/runtime"
-printf 'autospawn = no\n' >"$dir/client.conf"
 export DISPLAY=:$(head -n1 "$dir/display")
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
-export PULSE_SERVER=unix:$dir/pulse/runtime/native PULSE_CLIENTCONFIG=$dir/client.conf
+export PULSE_SERVER=unix:$dir/pulse/runtime/native PULSE_CLIENTCONFIG=$dir/pulse/client.conf
 export SONVIREL_DESKTOP_DIR=$dir
 # Children of ours must not find the user's session bus either.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
