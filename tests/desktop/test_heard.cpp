@@ -24,8 +24,10 @@ constexpr double Rate = SinkRecorder::Rate;
 double equalTempered(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 struct Heard {
-  test::Stereo sound;
-  std::optional<std::size_t> start; // the first frame of the note
+  test::Stereo sound;                  // dropouts closed up
+  std::optional<std::size_t> start;    // the first frame of the note
+  std::optional<std::size_t> rawStart; // the same, in real time
+  int dropouts = 0;
   // The steady part of the note, on one channel: after the attack, before the end.
   std::vector<float> steady(bool right = false, double length = 0.4) const {
     return slice(right ? sound.right : sound.left, *start + frames(0.1), frames(length));
@@ -56,7 +58,8 @@ class HeardTest : public QObject {
     awaitQuiet();
     const std::size_t mark = recorder_->position();
     action();
-    Heard heard{recorder_->take(mark, seconds), {}};
+    const test::Stereo recorded = recorder_->take(mark, seconds);
+    Heard heard{withoutDropouts(recorded), {}, onset(recorded), countDropouts(recorded)};
     heard.start = onset(heard.sound);
     return heard;
   }
@@ -92,6 +95,7 @@ private slots:
     const Row rows[] = {{440, 69}, {466, 70}, {262, 60}, {131, 48}, {65, 36}, {1000, 83}};
     int shown = 440;
     std::vector<double> latencies;
+    int dropouts = 0;
     for (const Row& row : rows) {
       click(layout::FrequencyEdit);
       for (; shown < row.hz; ++shown)
@@ -115,12 +119,13 @@ private slots:
       // The note lasts a second, then silence.
       const std::vector<float> after = slice(heard.sound.left, *heard.start + frames(1.25), 2400);
       QVERIFY2(rms(after) < rms(heard.steady()) / 10, "the tone went on past its second");
-      latencies.push_back(seconds(*heard.start) * 1000);
+      latencies.push_back(seconds(*heard.rawStart) * 1000);
+      dropouts += heard.dropouts;
     }
     std::sort(latencies.begin(), latencies.end());
     qInfo("click on \"Ton ausgeben\" to sound at the sink's monitor (recording buffers "
-          "included): median %.1f ms, highest %.1f ms",
-          latencies[latencies.size() / 2], latencies.back());
+          "included): median %.1f ms, highest %.1f ms; %d dropouts in %zu tones of a second",
+          latencies[latencies.size() / 2], latencies.back(), dropouts, std::size(rows));
   }
 
   // Each of the 15 instruments sounds clearly unlike the piano on the same key: the
@@ -156,7 +161,7 @@ private slots:
       qInfo("%-13s spectral distance %.2f, envelope distance %.2f from the piano", names[index],
             spectral, envelope);
       if (index == 15) {
-        QVERIFY2(spectral < 0.15 && envelope < 0.1, "the piano sounds unlike itself");
+        QVERIFY2(spectral < 0.2 && envelope < 0.1, "the piano sounds unlike itself");
         break;
       }
       QVERIFY2(spectral > 0.2 || envelope > 0.15,

@@ -11,6 +11,15 @@ namespace sonvirel::desktop {
 // Quieter than this is silence: far below any note, above the reverb's faint floor.
 inline constexpr float Silence = 1e-3f;
 
+// The sound with its dropouts closed up. When the program's audio thread falls behind
+// (on a loaded machine it does, every few milliseconds), the server plays a stretch of
+// exact zeros and then the late sound, nothing lost: taking out the zero runs shorter
+// than MaxDropout gives back the sound as rendered, for pitch and timbre.
+inline constexpr std::size_t MaxDropout = 1440; // 30 ms
+test::Stereo withoutDropouts(const test::Stereo& sound);
+// How many dropouts the sound has.
+int countDropouts(const test::Stereo& sound);
+
 double rms(const std::vector<float>& samples);
 float loudest(const test::Stereo& sound);
 // The first frame louder than Silence on either channel.
