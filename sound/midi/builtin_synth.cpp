@@ -7,6 +7,13 @@
 #include <cstring>
 
 namespace sonvirel {
+namespace {
+
+std::atomic<BuiltinSynth::NoteOnProbe> noteOnProbe{nullptr};
+
+} // namespace
+
+void BuiltinSynth::setNoteOnProbe(NoteOnProbe probe) { noteOnProbe.store(probe); }
 
 BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
   prepareAudioEnvironment();
@@ -73,6 +80,8 @@ void BuiltinSynth::send(ShortMessage message) {
     break;
   case 0x90: // velocity 0 is a note off, which FluidSynth knows
     fluid_synth_noteon(synth_, channel, data1, data2);
+    if (const NoteOnProbe probe = noteOnProbe.load(std::memory_order_relaxed))
+      probe(data1);
     break;
   case 0xA0:
     fluid_synth_key_pressure(synth_, channel, data1, data2);

@@ -7,6 +7,7 @@
 
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ public:
 
   // Takes every channel message; anything else is ignored.
   void send(ShortMessage message);
+
+  // Called on the sending thread as each note-on has reached the synthesizer. Only the
+  // desktop tests' timing build sets one; the program itself never does.
+  using NoteOnProbe = void (*)(int note);
+  static void setNoteOnProbe(NoteOnProbe probe);
   // Left word in bits 0..15, right word in bits 16..31, linear.
   void setVolume(std::uint32_t volume) { volume_.set(volume); }
   // The same from a call on the open port, which the program follows at once with

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 #include <QUuid>
 
@@ -24,7 +25,7 @@ QString errorFileName() {
 
 } // namespace
 
-RunningProgram::RunningProgram(XDisplay& x) : x_(x), errorFile_(errorFileName()) {
+RunningProgram::RunningProgram(XDisplay& x, Build build) : x_(x), errorFile_(errorFileName()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -33,7 +34,7 @@ RunningProgram::RunningProgram(XDisplay& x) : x_(x), errorFile_(errorFileName())
   process_.setProcessEnvironment(environment);
   process_.setStandardErrorFile(errorFile_);
   process_.setStandardOutputFile(QProcess::nullDevice());
-  process_.setProgram(SONVIREL_EXECUTABLE);
+  process_.setProgram(build == Build::Timed ? SONVIREL_TIMED_EXECUTABLE : SONVIREL_EXECUTABLE);
   process_.start();
   if (!process_.waitForStarted(10000))
     return;
@@ -116,6 +117,16 @@ QString RunningProgram::errorOutput() const {
   if (!file.open(QIODevice::ReadOnly))
     return {};
   return QString::fromUtf8(file.readAll());
+}
+
+std::vector<std::chrono::steady_clock::time_point> RunningProgram::noteOnTimes() const {
+  static const QRegularExpression line("note-on \\d+ reached the synthesizer at (\\d+) ns");
+  std::vector<std::chrono::steady_clock::time_point> times;
+  for (auto match = line.globalMatch(errorOutput()); match.hasNext();) {
+    const auto ns = std::chrono::nanoseconds(match.next().captured(1).toLongLong());
+    times.emplace_back(std::chrono::duration_cast<std::chrono::steady_clock::duration>(ns));
+  }
+  return times;
 }
 
 } // namespace sonvirel::desktop

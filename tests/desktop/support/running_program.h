@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace sonvirel::desktop {
 
@@ -17,8 +18,14 @@ class RunningProgram {
 public:
   static constexpr const char* Soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
+  enum class Build {
+    AsUsed, // sonvirel itself
+    Timed,  // sonvirel_timed: also says on standard error when each note-on reached the
+            // synthesizer, by the steady clock
+  };
+
   // Starts the program and waits until its window "Gammaro" shows the keyboard.
-  explicit RunningProgram(XDisplay& x);
+  explicit RunningProgram(XDisplay& x, Build build = Build::AsUsed);
   ~RunningProgram(); // kills it if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -44,6 +51,8 @@ public:
   bool running() const { return process_.state() != QProcess::NotRunning; }
   // Everything it said on standard error so far.
   QString errorOutput() const;
+  // The Timed build's probe: when each note-on reached the synthesizer, in order.
+  std::vector<std::chrono::steady_clock::time_point> noteOnTimes() const;
 
 private:
   XDisplay& x_;
