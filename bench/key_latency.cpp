@@ -12,7 +12,7 @@
 #include "no_sleep_waits.h"
 #include "sample_stats.h"
 #include "timestamping_midi_output.h"
-#include "xtest_pointer.h"
+#include "x_display.h"
 
 #include "platform/application.h"
 #include "platform/guarded_application.h"
@@ -164,7 +164,7 @@ bool AwaitNoteOn(TimestampingMidiOutput& out, std::size_t count, QTimer& guard) 
   return !timedOut;
 }
 
-std::optional<Clock::time_point> PressThroughServer(MainWindowProbe w, XTestPointer& pointer,
+std::optional<Clock::time_point> PressThroughServer(MainWindowProbe w, desktop::XDisplay& pointer,
                                                     TimestampingMidiOutput& out, int note) {
   KeyShape* key = w.key(note);
   const QPoint at = key->mapToGlobal(key->rect().center());
@@ -261,7 +261,8 @@ int main(int argc, char** argv) {
              PressEveryKey(
                  w, [&](int note) { return PressOnWindow(w, note); }, options.presses, out));
     if (Wanted(options, "xtest")) {
-      std::unique_ptr<XTestPointer> pointer = platform == "xcb" ? XTestPointer::open() : nullptr;
+      std::unique_ptr<desktop::XDisplay> pointer =
+          platform == "xcb" ? desktop::XDisplay::open() : nullptr;
       if (pointer)
         Report("press by the X server -> note-on",
                PressEveryKey(

@@ -5,15 +5,13 @@
 //   timeout <seconds waited>               (no such window appeared)
 //
 //   map_waiter [--timeout S] NAME -- PROGRAM [ARGS...]
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "x_display.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -22,57 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Either title property, whatever its encoding; our name is plain ASCII.
-bool HasName(Display* display, Window window, const std::string& name) {
-  for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom atom = XInternAtom(display, property, False);
-    if (XGetWindowProperty(display, window, atom, 0, 256, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) != Success)
-      continue;
-    const bool same =
-        data && format == 8 && std::string(reinterpret_cast<char*>(data), count) == name;
-    if (data)
-      XFree(data);
-    if (same)
-      return true;
-  }
-  return false;
-}
-
-// The first window mapped anywhere on the screen that carries the name, or 0 at the
-// deadline.
-Window AwaitMapped(Display* display, const std::string& name, Clock::time_point deadline) {
-  while (Clock::now() < deadline) {
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == MapNotify && HasName(display, event.xmap.window, name))
-        return event.xmap.window;
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(std::max<long long>(1, left)));
-  }
-  return 0;
-}
-
-void AskToClose(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-}
 
 // The exit status, after asking nicely and then less so.
 int Reap(pid_t child) {
@@ -111,14 +58,12 @@ int main(int argc, char** argv) {
   const std::string name = argv[arg];
   char** command = argv + arg + 2;
 
-  Display* display = XOpenDisplay(nullptr);
+  // Listening before the program starts: no map can slip past.
+  const auto display = sonvirel::desktop::XDisplay::open();
   if (!display) {
-    std::fprintf(stderr, "map_waiter: cannot open the X display\n");
+    std::fprintf(stderr, "map_waiter: cannot open the X display (or it lacks XTest)\n");
     return 2;
   }
-  // Listening before the program starts: no map can slip past.
-  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-  XSync(display, False);
 
   const auto start = Clock::now();
   const pid_t child = fork();
@@ -132,7 +77,7 @@ int main(int argc, char** argv) {
     std::perror("map_waiter: fork");
     return 2;
   }
-  const Window window = AwaitMapped(display, name, start + std::chrono::seconds(timeout));
+  const auto window = display->awaitMapped(name, std::chrono::seconds(timeout));
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!window) {
     kill(-child, SIGTERM);
@@ -140,9 +85,8 @@ int main(int argc, char** argv) {
     std::printf("timeout %d\n", timeout);
     return 1;
   }
-  AskToClose(display, window);
+  display->askToClose(window);
   const int status = Reap(child);
   std::printf("mapped %.1f exit %d\n", ms, status);
-  XCloseDisplay(display);
   return 0;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite as built for use,
+# the desktop tests (the real program under Xvfb with a PulseAudio server of its own),
 # the install tree and the Debian package, the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a bounded fuzzing run of the script reader, and the
 # formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build run package test
+scripts/install-deps.sh build run package test display audio
 export QT_QPA_PLATFORM=offscreen
 
 echo "== formatting"
@@ -18,6 +19,9 @@ echo "== tests"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default | tee -a "$results"
+
+echo "== desktop tests: the program itself on Xvfb, heard through its own PulseAudio"
+tests/desktop/support/with_servers.sh ctest --preset desktop | tee -a "$results"
 
 echo "== install tree and package"
 tests/install/check_install.sh build/default

@@ -1,6 +1,5 @@
 #include "sound/midi/builtin_synth.h"
 
-#include "sound/midi/audio_driver_start.h"
 #include "sound/midi/audio_environment.h"
 #include "sound/midi/soundfont_search.h"
 
@@ -8,6 +7,13 @@
 #include <cstring>
 
 namespace sonvirel {
+namespace {
+
+std::atomic<BuiltinSynth::NoteOnProbe> noteOnProbe{nullptr};
+
+} // namespace
+
+void BuiltinSynth::setNoteOnProbe(NoteOnProbe probe) { noteOnProbe.store(probe); }
 
 BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
   prepareAudioEnvironment();
@@ -25,20 +31,18 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
   // Without a soundfont there is nothing to hear: spare the audio thread.
   if (!options.startAudio || soundfont_.empty())
     return;
-  const StartedAudio audio =
-      startAudioDriver(settings_, &BuiltinSynth::renderBlock, this, options.audioDriver);
-  driver_ = audio.driver;
-  audioDriver_ = audio.name;
-  if (!driver_ && options.audioDriver.empty())
+  audio_ = KeptAudioDriver::start(settings_, &BuiltinSynth::renderBlock, this, options.audioDriver);
+  if (audio_)
+    audioDriver_ = audio_->name();
+  else if (options.audioDriver.empty())
     silentReason_ = "no audio output could be opened (tried PulseAudio, ALSA and JACK)";
-  else if (!driver_)
+  else
     silentReason_ = "the audio driver " + options.audioDriver + " could not be opened";
 }
 
 BuiltinSynth::~BuiltinSynth() {
   // The driver's thread renders from the synth: stop it first.
-  if (driver_)
-    delete_fluid_audio_driver(driver_);
+  audio_.reset();
   if (synth_)
     delete_fluid_synth(synth_);
   if (settings_)
@@ -78,6 +82,8 @@ void BuiltinSynth::send(ShortMessage message) {
     break;
   case ShortMessage::NoteOn: // velocity 0 is a note off, which FluidSynth knows
     fluid_synth_noteon(synth_, channel, data1, data2);
+    if (const NoteOnProbe probe = noteOnProbe.load(std::memory_order_relaxed))
+      probe(data1);
     break;
   case 0xA0:
     fluid_synth_key_pressure(synth_, channel, data1, data2);
@@ -103,7 +109,7 @@ void BuiltinSynth::send(ShortMessage message) {
 void BuiltinSynth::render(float* left, float* right, int frames) {
   if (frames <= 0)
     return;
-  if (driver_) {
+  if (audio_) {
     std::memset(left, 0, sizeof(float) * static_cast<std::size_t>(frames));
     std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));
     return;

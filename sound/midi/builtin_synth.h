@@ -1,12 +1,15 @@
 #pragma once
 
+#include "sound/midi/kept_audio_driver.h"
 #include "sound/midi/output_volume.h"
 #include "sound/midi/peak_limiter.h"
 #include "sound/midi/short_message.h"
 
 #include <fluidsynth.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sonvirel {
@@ -43,8 +46,16 @@ public:
 
   // Takes every channel message; anything else is ignored.
   void send(ShortMessage message);
+
+  // Called on the sending thread as each note-on has reached the synthesizer. Only the
+  // desktop tests' timing build sets one; the program itself never does.
+  using NoteOnProbe = void (*)(int note);
+  static void setNoteOnProbe(NoteOnProbe probe);
   // Left word in bits 0..15, right word in bits 16..31, linear.
   void setVolume(std::uint32_t volume) { volume_.set(volume); }
+  // The same from a call on the open port, which the program follows at once with
+  // the device's pair: heard only if no setVolume comes soon (OutputVolume).
+  void setPortVolume(std::uint32_t volume) { volume_.setHeld(volume); }
   std::uint32_t volume() const { return volume_.get(); }
 
   // Renders as the audio driver would, volume included. Only while no audio
@@ -62,9 +73,9 @@ private:
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
-  fluid_audio_driver_t* driver_ = nullptr;
   PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
+  std::unique_ptr<KeptAudioDriver> audio_; // last: it renders from the others
   std::string soundfont_;
   std::string audioDriver_;
   std::string silentReason_;

@@ -23,12 +23,52 @@ void ramp(float* samples, int frames, float& gain, float target, float step) {
 } // namespace
 
 OutputVolume::OutputVolume(double sampleRate)
-    : step_(static_cast<float>(1.0 / std::max(1.0, RampSeconds * sampleRate))) {}
+    : holdFrames_(static_cast<int>(HoldSeconds * sampleRate)),
+      step_(static_cast<float>(1.0 / std::max(1.0, RampSeconds * sampleRate))) {}
+
+void OutputVolume::set(std::uint32_t volume) {
+  std::lock_guard lock(mutex_);
+  settled_ = volume;
+  holding_ = false;
+}
+
+void OutputVolume::setHeld(std::uint32_t volume) {
+  std::lock_guard lock(mutex_);
+  held_ = volume;
+  holding_ = true;
+  ++heldSerial_;
+}
+
+std::uint32_t OutputVolume::get() const {
+  std::lock_guard lock(mutex_);
+  return holding_ ? held_ : settled_;
+}
+
+std::uint32_t OutputVolume::target(int frames) {
+  // A setter holds the lock for a few instructions; rather than wait, keep the
+  // last target for one more block.
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock())
+    return applied_;
+  if (holding_) {
+    if (heldSerial_ != seenSerial_) {
+      seenSerial_ = heldSerial_;
+      heldFrames_ = 0;
+    }
+    heldFrames_ += frames;
+    if (heldFrames_ >= holdFrames_) {
+      settled_ = held_;
+      holding_ = false;
+    }
+  }
+  applied_ = settled_;
+  return applied_;
+}
 
 void OutputVolume::apply(float* left, float* right, int frames) {
-  const std::uint32_t target = get();
-  ramp(left, frames, left_, gainOf(target), step_);
-  ramp(right, frames, right_, gainOf(target >> 16), step_);
+  const std::uint32_t volume = target(frames);
+  ramp(left, frames, left_, gainOf(volume), step_);
+  ramp(right, frames, right_, gainOf(volume >> 16), step_);
 }
 
 } // namespace sonvirel

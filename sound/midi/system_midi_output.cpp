@@ -160,7 +160,12 @@ void SystemMidiOutput::setVolume(VolumeTarget target, std::uint32_t volume) {
       return;
     }
     synthVolume_ = volume;
-    if (auto synth = synth_.lock())
+    auto synth = synth_.lock();
+    if (!synth)
+      return;
+    if (target.kind == VolumeTarget::Kind::Handle)
+      synth->setPortVolume(volume);
+    else
       synth->setVolume(volume);
   } catch (...) {
   }

@@ -3,6 +3,8 @@
 #include "sound/midi/audio_environment.h"
 #include "sound/midi/system_midi_output.h"
 
+#include <cstdlib>
+
 namespace sonvirel {
 
 std::unique_ptr<MidiOutput> createSystemMidiOutput(const BuiltinSynthOptions& synthOptions) {

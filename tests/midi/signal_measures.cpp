@@ -112,4 +112,91 @@ double fundamentalFrequency(const std::vector<float>& samples, double sampleRate
   return strongestHz;
 }
 
+double pitch(const std::vector<float>& samples, double sampleRate, double lowest, double highest) {
+  const auto longestLag = std::size_t(sampleRate / lowest);
+  const auto shortestLag = std::max<std::size_t>(2, std::size_t(sampleRate / highest));
+  if (samples.size() < 2 * longestLag)
+    return 0;
+  const std::size_t window = std::min<std::size_t>(samples.size() - longestLag, 8192);
+  std::vector<double> difference(longestLag + 1, 0.0);
+  for (std::size_t lag = 1; lag <= longestLag; ++lag) {
+    double sum = 0;
+    for (std::size_t i = 0; i < window; ++i) {
+      const double d = double(samples[i]) - double(samples[i + lag]);
+      sum += d * d;
+    }
+    difference[lag] = sum;
+  }
+  // Each lag's difference against the mean of the shorter lags': a repetition dips
+  // well below 1, and the first deep dip is the period, not one of its multiples.
+  std::vector<double> normalised(longestLag + 1, 1.0);
+  double running = 0;
+  for (std::size_t lag = 1; lag <= longestLag; ++lag) {
+    running += difference[lag];
+    normalised[lag] = running > 0 ? difference[lag] * double(lag) / running : 1.0;
+  }
+  std::size_t best = 0;
+  for (std::size_t lag = shortestLag; lag < longestLag; ++lag) {
+    if (normalised[lag] < 0.2) {
+      while (lag + 1 < longestLag && normalised[lag + 1] < normalised[lag])
+        ++lag;
+      best = lag;
+      break;
+    }
+  }
+  if (best == 0) {
+    best = std::size_t(std::min_element(normalised.begin() + long(shortestLag),
+                                        normalised.begin() + long(longestLag)) -
+                       normalised.begin());
+    if (normalised[best] > 0.5)
+      return 0;
+  }
+  const double a = normalised[best - 1], b = normalised[best], c = normalised[best + 1];
+  const double denominator = a - 2 * b + c;
+  const double offset = denominator == 0 ? 0 : 0.5 * (a - c) / denominator;
+  return sampleRate / (double(best) + offset);
+}
+
+std::vector<double> bandShares(const std::vector<float>& samples, double sampleRate) {
+  const Spectrum spectrum = spectrumOf(samples, sampleRate);
+  const std::vector<double>& magnitude = spectrum.magnitude;
+  std::vector<double> shares;
+  if (magnitude.empty())
+    return shares;
+  const double binHz = spectrum.binHz;
+  double total = 0;
+  for (double low = 50; low < 12000; low *= std::pow(2.0, 1.0 / 6)) {
+    const double high = low * std::pow(2.0, 1.0 / 6);
+    double energy = 0;
+    for (auto bin = std::size_t(low / binHz); bin < std::size_t(high / binHz); ++bin) {
+      if (bin < magnitude.size())
+        energy += magnitude[bin] * magnitude[bin];
+    }
+    shares.push_back(energy);
+    total += energy;
+  }
+  for (double& share : shares)
+    share = total > 0 ? share / total : 0;
+  return shares;
+}
+
+double spectralDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    sum += std::fabs(a[i] - b[i]);
+  return sum / 2;
+}
+
+std::vector<double> blockLevels(const std::vector<float>& samples, std::size_t blockFrames) {
+  std::vector<double> levels;
+  for (std::size_t at = 0; blockFrames > 0 && at + blockFrames <= samples.size();
+       at += blockFrames) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + blockFrames; ++i)
+      sum += double(samples[i]) * double(samples[i]);
+    levels.push_back(std::sqrt(sum / double(blockFrames)));
+  }
+  return levels;
+}
+
 } // namespace sonvirel::test

@@ -174,6 +174,38 @@ private slots:
     output.close(handle);
     QVERIFY(!output.openSynth());
   }
+
+  // Every key press re-sends the volume as a pair: the port's one word (right word 0),
+  // then the device's two words. Rendered between the two calls, the sound must play on
+  // as if neither had come: beside a synthesizer that got no volume call, sample for
+  // sample.
+  void volumePairReachesTheSoundWhole() {
+    SystemMidiOutput output(offline()), untouched(offline());
+    MidiHandle handle = 0, untouchedHandle = 0;
+    output.open(&handle, 0);
+    untouched.open(&untouchedHandle, 0);
+    output.shortMessage(handle, NoteOn);
+    untouched.shortMessage(untouchedHandle, NoteOn);
+    auto synth = output.openSynth(), reference = untouched.openSynth();
+    const auto expectSame = [&](int frames, const char* when) {
+      test::Stereo heard{std::vector<float>(std::size_t(frames)),
+                         std::vector<float>(std::size_t(frames))};
+      test::Stereo expected = heard;
+      synth->render(heard.left.data(), heard.right.data(), frames);
+      reference->render(expected.left.data(), expected.right.data(), frames);
+      QVERIFY2(test::peak(expected.right) > 0.01f, when);
+      QVERIFY2(heard.left == expected.left, when);
+      QVERIFY2(heard.right == expected.right, when);
+    };
+    expectSame(4800, "before the pair");
+    output.setVolume(VolumeTarget::handle(handle), 0x0000FFFF);
+    for (int block = 0; block < 8 && !QTest::currentTestFailed(); ++block)
+      expectSame(256, "between the port call and the device call");
+    if (QTest::currentTestFailed())
+      return;
+    output.setVolume(VolumeTarget::device(0), 0xFFFFFFFF);
+    expectSame(4800, "after the pair");
+  }
 };
 
 QTEST_APPLESS_MAIN(SystemMidiOutputTest)

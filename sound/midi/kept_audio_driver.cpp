@@ -1,0 +1,96 @@
+#include "sound/midi/kept_audio_driver.h"
+
+#include "sound/midi/audio_driver_start.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sonvirel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+} // namespace
+
+std::unique_ptr<KeptAudioDriver> KeptAudioDriver::start(fluid_settings_t* settings,
+                                                        fluid_audio_func_t render, void* data,
+                                                        const std::string& only) {
+  std::unique_ptr<KeptAudioDriver> kept(new KeptAudioDriver(settings, render, data));
+  kept->beat();
+  const StartedAudio audio = startAudioDriver(settings, &renderAndBeat, kept.get(), only);
+  if (!audio.driver)
+    return nullptr;
+  kept->driver_ = audio.driver;
+  kept->name_ = audio.name;
+  kept->watcher_ = std::thread([raw = kept.get()] { raw->watch(); });
+  return kept;
+}
+
+KeptAudioDriver::KeptAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data)
+    : settings_(settings), render_(render), data_(data) {}
+
+KeptAudioDriver::~KeptAudioDriver() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (watcher_.joinable())
+    watcher_.join();
+  if (driver_)
+    delete_fluid_audio_driver(driver_);
+}
+
+int KeptAudioDriver::renderAndBeat(void* self, int frames, int nfx, float* fx[], int nout,
+                                   float* out[]) {
+  auto* kept = static_cast<KeptAudioDriver*>(self);
+  kept->beat();
+  return kept->render_(kept->data_, frames, nfx, fx, nout, out);
+}
+
+void KeptAudioDriver::beat() { lastBeat_.store(now(), std::memory_order_relaxed); }
+
+bool KeptAudioDriver::beatLately() const {
+  const auto silentFor =
+      std::chrono::nanoseconds(now() - lastBeat_.load(std::memory_order_relaxed));
+  return silentFor < LostAfter;
+}
+
+void KeptAudioDriver::watch() {
+  std::unique_lock lock(mutex_);
+  while (!wake_.wait_for(lock, LostAfter / 4, [this] { return stopping_; })) {
+    if (beatLately())
+      continue;
+    std::fprintf(stderr, "Sonvirel lost its audio output (%s); trying to open it again.\n",
+                 name_.c_str());
+    // Its thread has ended (or stopped asking): joining it is quick.
+    lock.unlock();
+    delete_fluid_audio_driver(driver_);
+    driver_ = nullptr;
+    lock.lock();
+    reopen(lock);
+  }
+}
+
+void KeptAudioDriver::reopen(std::unique_lock<std::mutex>& lock) {
+  auto pause = FirstRetry;
+  while (!wake_.wait_for(lock, pause, [this] { return stopping_; })) {
+    lock.unlock();
+    beat(); // a new driver gets the whole grace before it counts as lost
+    const StartedAudio audio = startAudioDriver(settings_, &renderAndBeat, this, name_);
+    lock.lock();
+    if (audio.driver) {
+      driver_ = audio.driver;
+      std::fprintf(stderr, "Sonvirel plays sound again (%s).\n", name_.c_str());
+      return;
+    }
+    pause = std::min(pause * 2, LongestRetry);
+  }
+}
+
+} // namespace sonvirel

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A PulseAudio server of the desktop tests' own, kept inside DIR: its socket, state,
+# configuration and HOME, with one null sink "heard" whose monitor the tests record.
+#   pulse_server.sh start DIR    returns once the server answers
+#   pulse_server.sh stop DIR     returns once it has gone
+# The tests restart it with stop and start while the program plays.
+set -euo pipefail
+action=$1
+dir=$2
+runtime=$dir/pulse/runtime
+
+# pulseaudio runs as root too (CI does) with a warning; --system would want a
+# system-wide daemon user and paths outside DIR.
+start() {
+  mkdir -p -m 700 "$dir/pulse" "$runtime" "$dir/pulse/state" "$dir/pulse/config" \
+    "$dir/pulse/home"
+  cat >"$dir/pulse/server.pa" <<PA
+load-module module-native-protocol-unix socket=$runtime/native auth-anonymous=1
+load-module module-null-sink sink_name=heard rate=48000 channels=2
+set-default-sink heard
+PA
+  printf 'autospawn = no\n' >"$dir/pulse/client.conf"
+  # No D-Bus and no display: a session bus would be started for it and left running.
+  # Server and clients alike keep their cookie and runtime links in DIR, not in ~.
+  private=(env -u DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: HOME="$dir/pulse/home"
+    XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime"
+    PULSE_STATE_PATH="$dir/pulse/state" PULSE_CONFIG_PATH="$dir/pulse/config"
+    PULSE_CLIENTCONFIG="$dir/pulse/client.conf" PULSE_SERVER="unix:$runtime/native")
+  "${private[@]}" pulseaudio -n -F "$dir/pulse/server.pa" --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=yes --log-level=error --log-target="file:$dir/pulse/server.log" \
+    </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 200); do
+    if "${private[@]}" pactl info >/dev/null 2>&1; then return 0; fi
+    sleep 0.05
+  done
+  echo "pulse_server.sh: PulseAudio did not start; its log:" >&2
+  cat "$dir/pulse/server.log" >&2 || true
+  return 1
+}
+
+stop() {
+  [ -s "$runtime/pid" ] || return 0
+  local pid
+  pid=$(cat "$runtime/pid")
+  kill "$pid" 2>/dev/null || { rm -f "$runtime/pid"; return 0; }
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || { rm -f "$runtime/pid"; return 0; }
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  rm -f "$runtime/pid"
+}
+
+case $action in
+start) start ;;
+stop) stop ;;
+*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac

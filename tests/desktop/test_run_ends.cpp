@@ -1,0 +1,118 @@
+// How a run ends, as a user ends it: Esc, the close button during a melody, SIGTERM
+// during a note (as a desktop's log-out sends it). Each case runs its own program.
+#include "running_program.h"
+#include "screen_checks.h"
+#include "sink_recorder.h"
+#include "sound_checks.h"
+#include "window_layout.h"
+#include "x_display.h"
+
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace sonvirel;
+using namespace sonvirel::desktop;
+using std::chrono::milliseconds;
+
+namespace {
+
+QString describeExit(const std::optional<int>& status) {
+  if (!status)
+    return "it still runs";
+  if (*status < 0)
+    return QString("it was killed by signal %1").arg(-*status);
+  return QString("it exited with status %1").arg(*status);
+}
+
+} // namespace
+
+class RunEndsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<XDisplay> x_;
+  std::unique_ptr<SinkRecorder> recorder_;
+  std::unique_ptr<RunningProgram> program_;
+
+  RunningProgram& program() { return *program_; }
+  void click(const layout::Rect& r) { program().click(r.centreX(), r.centreY()); }
+  bool sounding(double seconds) {
+    return loudest(recorder_->take(recorder_->position(), seconds)) > Silence;
+  }
+  // Presses the key and waits until it shows that it sounds.
+  bool pressKey(int note) {
+    int x = 0, y = 0;
+    layout::keyPoint(note, x, y);
+    program().click(x, y);
+    return program().awaitPixel(x, y, Blue, milliseconds(1500));
+  }
+  // Once the program has gone, nothing may sound: no note left on, no stream left open.
+  void expectSilenceAfterExit() {
+    QVERIFY2(!sounding(0.5), "something sounds after the program ended");
+  }
+
+private slots:
+  void initTestCase() {
+    x_ = XDisplay::open();
+    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    recorder_ = std::make_unique<SinkRecorder>();
+  }
+  void init() {
+    program_ = std::make_unique<RunningProgram>(*x_);
+    QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
+  }
+  void cleanup() { program_.reset(); }
+  void cleanupTestCase() { recorder_.reset(); }
+
+  void escapeEndsTheProgram() {
+    program().key("Escape");
+    const auto status = program().awaitExit(milliseconds(5000));
+    QVERIFY2(status == 0,
+             qPrintable("after Esc the program did not end cleanly: " + describeExit(status)));
+    QVERIFY2(!x_->isMapped(program().window()), "the window is still on screen after Esc");
+    expectSilenceAfterExit();
+  }
+
+  // Esc during a key's note: the note plays to its end, then the program ends.
+  void escapeDuringANoteEndsAfterIt() {
+    QVERIFY2(pressKey(69), "the key did not turn blue when pressed");
+    program().key("Escape");
+    QVERIFY2(sounding(0.2), "Esc cut the key's note short");
+    const auto status = program().awaitExit(milliseconds(5000));
+    QVERIFY2(status == 0, qPrintable("after Esc during a note the program did not end cleanly: " +
+                                     describeExit(status)));
+    expectSilenceAfterExit();
+  }
+
+  // The close button during a melody: the melody plays on and the window stays until
+  // "Stop"; then the program ends.
+  void closingDuringAMelodyWaitsForStop() {
+    click(layout::MelodyButton);
+    QVERIFY2(sounding(1.0), "\"Melodie spielen\" sounded nothing");
+    x_->askToClose(program().window());
+    QTest::qWait(500);
+    QVERIFY2(program().running() && x_->isMapped(program().window()),
+             "closing during a melody ended the program before Stop");
+    QVERIFY2(sounding(1.0), "closing during a melody silenced it before Stop");
+    click(layout::MelodyButton);
+    const auto status = program().awaitExit(milliseconds(5000));
+    QVERIFY2(status == 0, qPrintable("after Stop the closing program did not end cleanly: " +
+                                     describeExit(status)));
+    expectSilenceAfterExit();
+  }
+
+  // SIGTERM during a note: playback ends, every note goes off, the port closes, and the
+  // program exits with status 0.
+  void terminationDuringANoteEndsCleanly() {
+    QVERIFY2(pressKey(60), "the key did not turn blue when pressed");
+    program().sendSignal(SIGTERM);
+    const auto status = program().awaitExit(milliseconds(5000));
+    QVERIFY2(status == 0, qPrintable("on SIGTERM during a note the program did not end cleanly: " +
+                                     describeExit(status)));
+    expectSilenceAfterExit();
+  }
+};
+
+QTEST_GUILESS_MAIN(RunEndsTest)
+#include "test_run_ends.moc"
