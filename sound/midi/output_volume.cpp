@@ -1,11 +1,13 @@
 #include "sound/midi/output_volume.h"
 
+#include "sound/midi/stereo_volume.h"
+
 #include <algorithm>
 
 namespace sonvirel {
 namespace {
 
-float gainOf(std::uint32_t word) { return static_cast<float>(word & 0xFFFF) / 65535.0f; }
+float gainOf(std::uint16_t word) { return static_cast<float>(word) / 65535.0f; }
 
 // Moves gain towards target by at most step, then scales the block with it.
 void ramp(float* samples, int frames, float& gain, float target, float step) {
@@ -66,9 +68,9 @@ std::uint32_t OutputVolume::target(int frames) {
 }
 
 void OutputVolume::apply(float* left, float* right, int frames) {
-  const std::uint32_t volume = target(frames);
-  ramp(left, frames, left_, gainOf(volume), step_);
-  ramp(right, frames, right_, gainOf(volume >> 16), step_);
+  const StereoVolume volume = StereoVolume::unpack(target(frames));
+  ramp(left, frames, left_, gainOf(volume.left), step_);
+  ramp(right, frames, right_, gainOf(volume.right), step_);
 }
 
 } // namespace sonvirel
