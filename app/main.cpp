@@ -2,6 +2,7 @@
 #include "platform/application.h"
 #include "platform/guarded_application.h"
 #include "platform/termination_signals.h"
+#include "sound/instrument_program.h"
 #include "sound/midi/midi_output.h"
 #include "sound/midi/system_midi_output_factory.h"
 #include "window/main_window.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   BuiltinSynthOptions synthOptions;
   if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, synthOptions))
     return *exitStatus;
+  synthOptions.preloadPrograms = choosablePrograms();
   // Every position in the window is a screen pixel.
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

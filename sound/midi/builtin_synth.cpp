@@ -11,6 +11,23 @@ namespace {
 
 std::atomic<BuiltinSynth::NoteOnProbe> noteOnProbe{nullptr};
 
+// Messages reach channels 0..15 only. Channels above hold the preloaded programs, so
+// their samples stay loaded whatever channel 0 plays; 16 + 9 would be a drum channel.
+constexpr int MidiChannels = 32;
+constexpr int FirstHoldingChannel = 16;
+constexpr int DrumChannel = 9;
+
+// The reverb keeps a faint floor against denormals, far below anything heard.
+constexpr float SilenceFloor = 1e-5f;
+
+bool quiet(const float* samples, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (samples[i] > SilenceFloor || samples[i] < -SilenceFloor)
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 void BuiltinSynth::setNoteOnProbe(NoteOnProbe probe) { noteOnProbe.store(probe); }
@@ -21,6 +38,9 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
   if (settings_) {
     fluid_settings_setnum(settings_, "synth.sample-rate", SampleRate);
     fluid_settings_setnum(settings_, "synth.gain", Gain);
+    // Only the samples of chosen programs: a large soundfont stays small in memory.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings_, "synth.midi-channels", MidiChannels);
     synth_ = new_fluid_synth(settings_);
   }
   if (!synth_) {
@@ -28,6 +48,13 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
     return;
   }
   loadSoundfont(options.soundfont);
+  if (!soundfont_.empty() && !options.preloadPrograms.empty()) {
+    try {
+      preloader_ = std::thread([this, programs = options.preloadPrograms] { preload(programs); });
+    } catch (...) {
+      // No thread to spare: each program loads when it is first chosen.
+    }
+  }
   // Without a soundfont there is nothing to hear: spare the audio thread.
   if (!options.startAudio || soundfont_.empty())
     return;
@@ -41,6 +68,9 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
 }
 
 BuiltinSynth::~BuiltinSynth() {
+  stopping_ = true;
+  if (preloader_.joinable())
+    preloader_.join();
   // The driver's thread renders from the synth: stop it first.
   audio_.reset();
   if (synth_)
@@ -69,6 +99,17 @@ void BuiltinSynth::loadSoundfont(const std::string& requested) {
   soundfont_ = path;
 }
 
+void BuiltinSynth::preload(const std::vector<int>& programs) {
+  int channel = FirstHoldingChannel;
+  for (const int program : programs) {
+    if (channel % 16 == DrumChannel)
+      ++channel;
+    if (stopping_ || channel >= MidiChannels)
+      return;
+    fluid_synth_program_change(synth_, channel++, program);
+  }
+}
+
 void BuiltinSynth::send(ShortMessage message) {
   if (!synth_)
     return;
@@ -82,6 +123,8 @@ void BuiltinSynth::send(ShortMessage message) {
     break;
   case ShortMessage::NoteOn: // velocity 0 is a note off, which FluidSynth knows
     fluid_synth_noteon(synth_, channel, data1, data2);
+    if (audio_ && data2 > 0)
+      audio_->wake();
     if (const NoteOnProbe probe = noteOnProbe.load(std::memory_order_relaxed))
       probe(data1);
     break;
@@ -135,6 +178,9 @@ int BuiltinSynth::renderBlock(void* data, int frames, int nfx, float* fx[], int 
     return FLUID_FAILED;
   self->limiter_.apply(out[0], out[1], frames);
   self->volume_.apply(out[0], out[1], frames);
+  if (fluid_synth_get_active_voice_count(self->synth_) == 0 && quiet(out[0], frames) &&
+      quiet(out[1], frames))
+    return KeptAudioDriver::RenderedSilence;
   return FLUID_OK;
 }
 

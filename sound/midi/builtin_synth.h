@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace sonvirel {
 
@@ -23,6 +25,9 @@ struct BuiltinSynthOptions {
   // The one FluidSynth audio driver to play through; empty to try those that serve
   // desktops, in turn. A named driver that will not open leaves the synthesizer silent.
   std::string audioDriver;
+  // The General MIDI programs the window offers. Samples load as a program is first
+  // chosen; these load in the background at start, so that no first note waits.
+  std::vector<int> preloadPrograms;
 };
 
 // Device 0: a General MIDI synthesizer on FluidSynth that plays through the
@@ -70,11 +75,14 @@ public:
 private:
   static int renderBlock(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
   void loadSoundfont(const std::string& requested);
+  void preload(const std::vector<int>& programs);
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
+  std::atomic<bool> stopping_{false};
+  std::thread preloader_;
   std::unique_ptr<KeptAudioDriver> audio_; // last: it renders from the others
   std::string soundfont_;
   std::string audioDriver_;

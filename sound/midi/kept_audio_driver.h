@@ -18,8 +18,16 @@ namespace sonvirel {
 // silent for the rest of its run. A watcher notices that the driver stopped asking for
 // audio, says so on standard error, and opens the same kind of driver again, waiting
 // longer after each failed try, until sound goes out again (which it says too).
+//
+// Silence costs nothing: once the render function has reported silence for PauseAfter,
+// the watcher closes the driver, so that neither its thread nor the audio server's
+// client thread runs, and opens it again at the next wake(). A pause is not a loss.
 class KeptAudioDriver {
 public:
+  // What the render function returns, in place of FLUID_OK, for a block that is
+  // silence and will stay silence until the next wake().
+  static constexpr int RenderedSilence = 1;
+  static constexpr std::chrono::milliseconds PauseAfter{1000};
   // No call for this long: the output is lost. A driver asks every few milliseconds.
   static constexpr std::chrono::milliseconds LostAfter{1000};
   static constexpr std::chrono::milliseconds FirstRetry{100};
@@ -35,12 +43,18 @@ public:
   KeptAudioDriver& operator=(const KeptAudioDriver&) = delete;
 
   const std::string& name() const { return name_; }
+  // Sound is about to start: ends a pause. Cheap, from any thread.
+  void wake();
 
 private:
   KeptAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data);
   static int renderAndBeat(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
   void beat();
   bool beatLately() const;
+  // On the driver's thread, after a silent block; wakesBefore was read before it.
+  void afterSilentBlock(std::uint32_t wakesBefore);
+  // The watcher's part of a pause; called with the lock held.
+  void pauseUntilWoken(std::unique_lock<std::mutex>& lock);
   void watch();
   // Returns once a driver plays again, or when stopping; called with the lock held.
   void reopen(std::unique_lock<std::mutex>& lock);
@@ -51,6 +65,13 @@ private:
   std::string name_;
   fluid_audio_driver_t* driver_ = nullptr; // after start, the watcher's alone
   std::atomic<std::int64_t> lastBeat_{0};  // steady clock, nanoseconds
+  // JACK's client would lose its connections: it keeps running.
+  bool pausesWhenSilent_ = false;
+  std::int64_t silentSince_ = 0; // the driver's thread alone; 0 while sounding
+  std::atomic<std::uint32_t> wakes_{0};
+  std::atomic<bool> pauseAsked_{false};
+  std::atomic<std::uint32_t> wakesWhenAsked_{0};
+  std::atomic<bool> paused_{false};
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -232,6 +232,28 @@ private slots:
     QVERIFY2(loudest(late) < Silence, "something still sounds 1.5 s after Stop");
   }
 
+  // After a second of silence the output pauses; the next key wakes it, sounds in tune,
+  // and the pause never passes for a lost output. A waking that had to wait for the
+  // lost-output watcher would come more than a second late.
+  void aKeyAfterALongSilenceSoundsAtOnce() {
+    QVERIFY2(pressKey(69).start, "a key sounds nothing before the silence");
+    const qsizetype saidBefore = program().errorOutput().size();
+    QTest::qWait(3000);
+    const Heard heard = pressKey(69);
+    QVERIFY2(heard.rawStart, "a key pressed after a long silence sounds nothing");
+    QVERIFY2(*heard.rawStart < frames(0.25),
+             qPrintable(QString("the key after a long silence sounded %1 s late")
+                            .arg(seconds(*heard.rawStart), 0, 'f', 2)));
+    qInfo("the key after a long silence began %.1f ms after the click, with %d dropouts",
+          seconds(*heard.rawStart) * 1000, heard.dropouts);
+    const double measured = medianPitch(heard.steady(), Rate);
+    QVERIFY2(std::fabs(measured / equalTempered(69) - 1) < 0.01,
+             qPrintable(QString("%1 Hz instead of 440 Hz").arg(measured, 0, 'f', 1)));
+    const QString said = program().errorOutput().mid(saidBefore);
+    QVERIFY2(!said.contains("lost its audio output"),
+             qPrintable("a silence passed for a lost output: " + said));
+  }
+
   // When the audio server restarts under the running program, sound comes back, and
   // the program says on standard error that it was lost and that it is back.
   void soundReturnsAfterTheAudioServerRestarts() {

@@ -30,7 +30,7 @@ constexpr const char* SystemDefault = "";
 std::unique_ptr<BuiltinSynth> striking(int program, const QList<int>& notes,
                                        std::uint32_t volume = OutputVolume::Full,
                                        const char* soundfont = Pinned) {
-  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{soundfont, false, {}});
+  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{soundfont, false, {}, {}});
   synth->setVolume(volume);
   synth->send({0xC0, std::uint8_t(program), 0});
   for (int note : notes)
@@ -49,7 +49,7 @@ class BuiltinSynthTest : public QObject {
 private slots:
   void initTestCase() {
     for (const char* soundfont : {Pinned, SystemDefault}) {
-      BuiltinSynth synth({soundfont, false, {}});
+      BuiltinSynth synth({soundfont, false, {}, {}});
       QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");
     }
   }
@@ -138,6 +138,36 @@ private slots:
              qPrintable(QString::number(loudest)));
   }
 
+  // Samples load as programs are chosen. Whether a program was preloaded in the
+  // background, is still loading, or loads on the spot, it sounds the same; and a
+  // synthesizer can go while its preloading runs.
+  void preloadedProgramsSoundAsChosenOnes_data() {
+    QTest::addColumn<int>("program");
+    QTest::addColumn<int>("settleMs");
+    QTest::newRow("strings, at once") << 48 << 0;
+    QTest::newRow("strings, preloaded") << 48 << 300;
+    QTest::newRow("flute, not preloaded") << 73 << 300;
+    QTest::newRow("piano, after the strings") << 0 << 300;
+  }
+  void preloadedProgramsSoundAsChosenOnes() {
+    QFETCH(int, program);
+    QFETCH(int, settleMs);
+    const QList<int> chord{60, 64, 67};
+    auto plain = striking(program, chord);
+    BuiltinSynth preloading({Pinned, false, {}, {0, 48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}});
+    QTest::qSleep(settleMs);
+    preloading.send({0xC0, 48, 0});
+    preloading.send({0xC0, std::uint8_t(program), 0});
+    for (int note : chord)
+      preloading.send({0x90, std::uint8_t(note), 127});
+    const Stereo expected = render(*plain, 0.5);
+    const Stereo got = render(preloading, 0.5);
+    QVERIFY(peak(expected.left) > 0.05f);
+    QCOMPARE(got.left, expected.left);
+    QCOMPARE(got.right, expected.right);
+    BuiltinSynth leftAtOnce({Pinned, false, {}, {48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}});
+  }
+
   void missingSoundfontIsSilent_data() {
     QTest::addColumn<bool>("startAudio");
     QTest::newRow("offline") << false;
@@ -146,7 +176,7 @@ private slots:
   void missingSoundfontIsSilent() {
     QFETCH(bool, startAudio);
     const std::string missing = "/nonexistent/none.sf2";
-    BuiltinSynth synth({missing, startAudio, {}});
+    BuiltinSynth synth({missing, startAudio, {}, {}});
     QVERIFY(synth.soundfont().empty());
     QVERIFY(synth.audioDriver().empty());
     QVERIFY2(synth.silentReason().find(missing) != std::string::npos, synth.silentReason().c_str());

@@ -22,12 +22,23 @@ void PictureView::draw(int x, int y, const QImage& graphic) {
   if (graphic.isNull())
     return;
   setTrueColor(); // drawn colours must be stored exactly, whatever the picture held
-  const QRgb transparent = graphic.pixel(0, graphic.height() - 1);
-  for (int gy = 0; gy < graphic.height(); ++gy) {
-    for (int gx = 0; gx < graphic.width(); ++gx) {
-      const QRgb c = graphic.pixel(gx, gy);
-      if (c != transparent && picture_.valid(x + gx, y + gy))
-        picture_.setPixel(x + gx, y + gy, c);
+  // Row by row: a call to pixel() and setPixel() for each pixel took a sixth of a key
+  // press. The colours are those pixel() reads and setPixel() stores on RGB32.
+  const QImage source =
+      graphic.format() == QImage::Format_RGB32 || graphic.format() == QImage::Format_ARGB32
+          ? graphic
+          : graphic.convertToFormat(QImage::Format_ARGB32);
+  const QRgb readAlpha = source.format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+  const auto row = [&](int gy) { return reinterpret_cast<const QRgb*>(source.constScanLine(gy)); };
+  const QRgb transparent = readAlpha | row(source.height() - 1)[0];
+  const QRect area = QRect(x, y, source.width(), source.height()).intersected(picture_.rect());
+  for (int py = area.top(); py <= area.bottom(); ++py) {
+    const QRgb* from = row(py - y);
+    auto* to = reinterpret_cast<QRgb*>(picture_.scanLine(py));
+    for (int px = area.left(); px <= area.right(); ++px) {
+      const QRgb c = readAlpha | from[px - x];
+      if (c != transparent)
+        to[px] = 0xff000000u | c;
     }
   }
   update(x, y, graphic.width(), graphic.height());
