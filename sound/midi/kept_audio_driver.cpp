@@ -53,55 +53,41 @@ int KeptAudioDriver::renderAndBeat(void* self, int frames, int nfx, float* fx[],
   kept->beat();
   // Read first: a note that starts while this block renders must not be paused away.
   const std::uint32_t wakesBefore = kept->wakes_.load();
-  const int result = kept->render_(kept->data_, frames, nfx, fx, nout, out);
+  int result = kept->render_(kept->data_, frames, nfx, fx, nout, out);
   if (result != RenderedSilence) {
     kept->silentSince_ = 0;
     return result;
   }
-  kept->afterSilentBlock(wakesBefore);
-  return FLUID_OK;
+  if (!kept->pausedAfterSilentBlock(wakesBefore))
+    return FLUID_OK;
+  // Woken: this very block carries the new note.
+  result = kept->render_(kept->data_, frames, nfx, fx, nout, out);
+  return result == RenderedSilence ? FLUID_OK : result;
 }
 
-void KeptAudioDriver::afterSilentBlock(std::uint32_t wakesBefore) {
+bool KeptAudioDriver::pausedAfterSilentBlock(std::uint32_t wakesBefore) {
   const std::int64_t time = now();
   if (silentSince_ == 0)
     silentSince_ = time;
   if (!pausesWhenSilent_ || std::chrono::nanoseconds(time - silentSince_) < PauseAfter)
-    return;
-  wakesWhenAsked_.store(wakesBefore);
-  pauseAsked_.store(true);
+    return false;
+  std::unique_lock lock(mutex_);
+  // paused_ is set before wakes_ is compared, and wake() counts before it looks at
+  // paused_: one of the two sees the other.
+  paused_.store(true);
+  wake_.wait(lock, [&] { return stopping_ || closingDriver_ || wakes_.load() != wakesBefore; });
+  beat(); // before the pause ends, or the watcher would find the output lost
+  paused_.store(false);
+  silentSince_ = 0;
+  return true;
 }
 
 void KeptAudioDriver::wake() {
   wakes_.fetch_add(1);
-  // paused_ is set before the watcher compares wakes_: one of the two sees the other.
   if (paused_.load()) {
     std::lock_guard lock(mutex_);
     wake_.notify_all();
   }
-}
-
-void KeptAudioDriver::pauseUntilWoken(std::unique_lock<std::mutex>& lock) {
-  const std::uint32_t asked = wakesWhenAsked_.load();
-  paused_.store(true);
-  if (wakes_.load() == asked) {
-    lock.unlock();
-    delete_fluid_audio_driver(driver_);
-    driver_ = nullptr;
-    lock.lock();
-    wake_.wait(lock, [&] { return stopping_ || wakes_.load() != asked; });
-    if (!stopping_) {
-      lock.unlock();
-      beat(); // the new driver gets the whole grace before it counts as lost
-      silentSince_ = 0;
-      const StartedAudio audio = startAudioDriver(settings_, &renderAndBeat, this, name_);
-      lock.lock();
-      // Without one the watcher finds the output lost and keeps trying, as ever.
-      driver_ = audio.driver;
-    }
-  }
-  pauseAsked_.store(false);
-  paused_.store(false);
 }
 
 void KeptAudioDriver::beat() { lastBeat_.store(now(), std::memory_order_relaxed); }
@@ -115,20 +101,20 @@ bool KeptAudioDriver::beatLately() const {
 void KeptAudioDriver::watch() {
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, LostAfter / 4, [this] { return stopping_; })) {
-    if (pauseAsked_.load()) {
-      pauseUntilWoken(lock);
-      continue;
-    }
-    if (beatLately())
+    // A paused driver asks for nothing on purpose.
+    if (paused_.load() || beatLately())
       continue;
     std::fprintf(stderr, "Sonvirel lost its audio output (%s); trying to open it again.\n",
                  name_.c_str());
-    // Its thread has ended (or stopped asking): joining it is quick.
+    // Its thread has ended (or stopped asking): joining it is quick, as long as it
+    // does not pause meanwhile.
+    closingDriver_ = true;
     lock.unlock();
     if (driver_)
       delete_fluid_audio_driver(driver_);
     driver_ = nullptr;
     lock.lock();
+    closingDriver_ = false;
     reopen(lock);
   }
 }
@@ -138,6 +124,7 @@ void KeptAudioDriver::reopen(std::unique_lock<std::mutex>& lock) {
   while (!wake_.wait_for(lock, pause, [this] { return stopping_; })) {
     lock.unlock();
     beat(); // a new driver gets the whole grace before it counts as lost
+    silentSince_ = 0;
     const StartedAudio audio = startAudioDriver(settings_, &renderAndBeat, this, name_);
     lock.lock();
     if (audio.driver) {

@@ -20,8 +20,10 @@ namespace sonvirel {
 // longer after each failed try, until sound goes out again (which it says too).
 //
 // Silence costs nothing: once the render function has reported silence for PauseAfter,
-// the watcher closes the driver, so that neither its thread nor the audio server's
-// client thread runs, and opens it again at the next wake(). A pause is not a loss.
+// the driver's thread waits inside the render call until the next wake(), so that
+// neither it nor the audio server's client thread runs. The stream stays open, so the
+// woken thread renders the new note at once: reopening it would make that note tens of
+// milliseconds late. A pause is not a loss.
 class KeptAudioDriver {
 public:
   // What the render function returns, in place of FLUID_OK, for a block that is
@@ -52,9 +54,8 @@ private:
   void beat();
   bool beatLately() const;
   // On the driver's thread, after a silent block; wakesBefore was read before it.
-  void afterSilentBlock(std::uint32_t wakesBefore);
-  // The watcher's part of a pause; called with the lock held.
-  void pauseUntilWoken(std::unique_lock<std::mutex>& lock);
+  // True when it paused and was woken since.
+  bool pausedAfterSilentBlock(std::uint32_t wakesBefore);
   void watch();
   // Returns once a driver plays again, or when stopping; called with the lock held.
   void reopen(std::unique_lock<std::mutex>& lock);
@@ -69,13 +70,12 @@ private:
   bool pausesWhenSilent_ = false;
   std::int64_t silentSince_ = 0; // the driver's thread alone; 0 while sounding
   std::atomic<std::uint32_t> wakes_{0};
-  std::atomic<bool> pauseAsked_{false};
-  std::atomic<std::uint32_t> wakesWhenAsked_{0};
   std::atomic<bool> paused_{false};
 
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool closingDriver_ = false; // the watcher joins the driver's thread: no pausing
   std::thread watcher_;
 };
 
