@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "platform/application.h"
+#include "platform/display_environment.h"
 #include "platform/guarded_application.h"
 #include "platform/termination_signals.h"
 #include "sound/instrument_program.h"
@@ -16,9 +17,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, synthOptions))
     return *exitStatus;
   synthOptions.preloadPrograms = choosablePrograms();
-  // Every position in the window is a screen pixel.
-  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  prepareDisplayEnvironment();
   // First, while this is the only thread: it sets up the audio environment, then
   // loads the soundfont in the background while the window is built.
   const std::unique_ptr<MidiOutput> output = createSystemMidiOutput(synthOptions);

@@ -1,5 +1,6 @@
 #include "bench_window.h"
 
+#include "platform/display_environment.h"
 #include "platform/error_box.h"
 #include "window/main_window.h"
 
@@ -8,10 +9,7 @@
 
 namespace sonvirel::bench {
 
-void PrepareEnvironment() {
-  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
+void PrepareEnvironment() { prepareDisplayEnvironment(); }
 
 void ReportErrorsOnStderr() {
   setErrorBoxReporter(
