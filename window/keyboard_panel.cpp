@@ -1,23 +1,19 @@
 #include "window/keyboard_panel.h"
 
 #include "sound/black_keys.h"
+#include "sound/note_frequency.h"
 #include "window/fonts.h"
 #include "window/key_table.h"
 #include "window/panel_colour.h"
 #include "window/toolkit/key_shape.h"
+#include "window/toolkit/readout_label.h"
 
 #include <QLabel>
 
 namespace sonvirel {
 namespace {
 
-// The label grows to the right with its text ("2093 Hz" is wider than "264 Hz"), as
-// the window's labels always have. Only the width changes, and only when it must.
-void fitToText(QLabel& label) {
-  const int width = label.fontMetrics().horizontalAdvance(label.text());
-  if (width != label.width())
-    label.resize(width, label.height());
-}
+QString frequencyReading(std::int64_t hz) { return QString::number(hz) + " Hz"; }
 
 } // namespace
 
@@ -60,12 +56,16 @@ void KeyboardPanel::buildLabels() {
   keyNumbers_->setGeometry(3, 144, 856, 13);
   keyNumbers_->setFont(keyNumberFont());
   keyNumbers_->setAutoFillBackground(true);
-  frequencyReadout_ = new QLabel("264 Hz", this);
-  frequencyReadout_->setObjectName("L89");
-  frequencyReadout_->setGeometry(808, 4, 44, 14);
-  for (QLabel* l : {noteLetters_, keyNumbers_, frequencyReadout_})
+  for (QLabel* l : {noteLetters_, keyNumbers_})
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  fitToText(*frequencyReadout_);
+  // The reading grows to the right with its text ("2093 Hz" is wider than "264 Hz"),
+  // as the window's labels always have; the keys' readings are shaped before any press.
+  frequencyReadout_ = new ReadoutLabel(this, "L89", {808, 4, 44, 14});
+  QStringList keyReadings;
+  for (int note = LowestNote; note <= HighestNote; ++note)
+    keyReadings << frequencyReading(noteToHz(static_cast<NoteNumber>(note)));
+  frequencyReadout_->prepare(keyReadings);
+  frequencyReadout_->showText("264 Hz");
 }
 
 void KeyboardPanel::showKey(NoteNumber note, bool sounding) {
@@ -76,9 +76,10 @@ void KeyboardPanel::showKey(NoteNumber note, bool sounding) {
     key(note)->setBrushColor(black ? Qt::black : Qt::white);
 }
 
+QLabel* KeyboardPanel::frequencyReadout() const { return frequencyReadout_; }
+
 void KeyboardPanel::showFrequency(std::int64_t hz) {
-  frequencyReadout_->setText(QString::number(hz) + " Hz");
-  fitToText(*frequencyReadout_);
+  frequencyReadout_->showText(frequencyReading(hz));
 }
 
 } // namespace sonvirel

@@ -12,6 +12,7 @@ class QLabel;
 namespace sonvirel {
 
 class KeyShape;
+class ReadoutLabel;
 
 // The 61 keys from note 36 to 96 with the note letters above them, the key numbers
 // below and the frequency readout at the top right.
@@ -25,7 +26,7 @@ public:
   // Blue (white key) or red (black key) while sounding; white or black at rest.
   void showKey(NoteNumber note, bool sounding);
   void showFrequency(std::int64_t hz);
-  QLabel* frequencyReadout() const { return frequencyReadout_; }
+  QLabel* frequencyReadout() const;
   QLabel* keyNumbers() const { return keyNumbers_; }
 
   std::function<void(NoteNumber note)> onKeyPressed;
@@ -37,7 +38,7 @@ private:
   std::array<KeyShape*, 61> keys_{}; // in note order
   QLabel* noteLetters_ = nullptr;
   QLabel* keyNumbers_ = nullptr;
-  QLabel* frequencyReadout_ = nullptr;
+  ReadoutLabel* frequencyReadout_ = nullptr;
 };
 
 } // namespace sonvirel

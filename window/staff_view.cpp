@@ -6,6 +6,8 @@ StaffView::StaffView(QWidget* parent)
     : PictureView(parent, "i1", {0, 0, 940, 280}, QImage(QStringLiteral(":/pictures/staff.png"))) {
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
+  // The picture fills the view: a changed note head repaints no panel beneath it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   onMouseDown = [this](Qt::MouseButton, int x, int y) { pressed(x, y); };
   onMouseMove = [this](int x, int y) { moved(x, y); };
 }

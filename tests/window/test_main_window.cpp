@@ -300,18 +300,21 @@ private slots:
     QCOMPARE(f.errors, QStringList({"No devices"}));
   }
 
-  // What is drawn, not the label's text: the whole reading, its last letter included.
+  // What is drawn, not the label's text: the whole reading, its last letter included,
+  // and nothing left of a wider reading before it.
   void theReadoutShowsTheWidestReadingWhole() {
     WindowFixture f;
     f.activate();
-    f.pressKey(96);
     QLabel* readout = f.w().frequencyReadout();
-    QCOMPARE(readout->text(), QString("2093 Hz"));
-    QLabel alone("2093 Hz");
-    alone.setFont(readout->font());
-    alone.adjustSize();
-    const QRect band(readout->pos(), QSize(120, readout->height()));
-    QCOMPARE(inkRight(f.w().keyboard()->grab(band).toImage()), inkRight(alone.grab().toImage()));
+    for (const auto& [note, reading] : {std::pair{96, "2093 Hz"}, std::pair{60, "262 Hz"}}) {
+      f.pressKey(note);
+      QCOMPARE(readout->text(), QString(reading));
+      QLabel alone(reading);
+      alone.setFont(readout->font());
+      alone.adjustSize();
+      const QRect band(readout->pos(), QSize(120, readout->height()));
+      QCOMPARE(inkRight(f.w().keyboard()->grab(band).toImage()), inkRight(alone.grab().toImage()));
+    }
   }
 
   void textStaysBlackOnLightPanelsUnderADarkTheme() {

@@ -18,7 +18,25 @@ void KeyShape::setBrushColor(QColor color) {
   if (color == brush_)
     return;
   brush_ = color;
-  update();
+  // Repainting the whole rectangle would repaint the keys that lie on top of it too.
+  update(uncovered());
+}
+
+// The part of this key that no opaque sibling above it covers. The keys never move, so
+// it is worked out once, at the first colour change.
+const QRegion& KeyShape::uncovered() {
+  if (uncoveredKnown_)
+    return uncovered_;
+  uncovered_ = QRegion(rect());
+  const QObjectList& siblings = parentWidget()->children();
+  for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+    const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+    if (above && !above->isWindow() && !above->isHidden() &&
+        (above->testAttribute(Qt::WA_OpaquePaintEvent) || above->autoFillBackground()))
+      uncovered_ -= above->geometry().translated(-pos());
+  }
+  uncoveredKnown_ = true;
+  return uncovered_;
 }
 
 void KeyShape::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 
@@ -23,7 +24,11 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
 
 private:
+  const QRegion& uncovered();
+
   QColor brush_;
+  QRegion uncovered_;
+  bool uncoveredKnown_ = false;
 };
 
 } // namespace sonvirel
