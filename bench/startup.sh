@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Time from process start to the program's window being mapped (the MIDI output, the
-# built-in synthesizer included, is opened while the window is built, before it is
-# shown), and peak resident memory, under Xvfb. Prints figures; judges nothing.
+# Time from process start to the program's window being mapped (the soundfont goes on
+# loading behind it, and notes pressed meanwhile wait for it), and peak resident
+# memory until the window is closed at once, under Xvfb. Prints figures; judges nothing.
 #
 #   bench/startup.sh [EXECUTABLE]        default: build/default/sonvirel
 #   RUNS=10 (the first is reported as cold, the median of the rest as warm)

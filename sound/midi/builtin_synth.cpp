@@ -45,19 +45,41 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
   }
   if (!synth_) {
     silentReason_ = "FluidSynth could not start";
+    becomeLoaded();
     return;
   }
+  try {
+    loader_ = std::thread([this, options] { load(options); });
+  } catch (...) {
+    load(options); // no thread to spare: here, then
+  }
+}
+
+BuiltinSynth::~BuiltinSynth() {
+  stopping_ = true;
+  if (loader_.joinable())
+    loader_.join();
+  // The driver's thread renders from the synth: stop it first.
+  audio_.reset();
+  if (synth_)
+    delete_fluid_synth(synth_);
+  if (settings_)
+    delete_fluid_settings(settings_);
+}
+
+void BuiltinSynth::load(const BuiltinSynthOptions& options) {
   loadSoundfont(options.soundfont);
-  if (!soundfont_.empty() && !options.preloadPrograms.empty()) {
-    try {
-      preloader_ = std::thread([this, programs = options.preloadPrograms] { preload(programs); });
-    } catch (...) {
-      // No thread to spare: each program loads when it is first chosen.
-    }
-  }
   // Without a soundfont there is nothing to hear: spare the audio thread.
-  if (!options.startAudio || soundfont_.empty())
-    return;
+  if (options.startAudio && !soundfont_.empty())
+    startAudio(options);
+  becomeLoaded();
+  if (!silentReason_.empty() && options.onSilent)
+    options.onSilent(silentReason_);
+  if (!soundfont_.empty())
+    preload(options.preloadPrograms);
+}
+
+void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
   audio_ = KeptAudioDriver::start(settings_, &BuiltinSynth::renderBlock, this, options.audioDriver);
   if (audio_)
     audioDriver_ = audio_->name();
@@ -67,16 +89,38 @@ BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) {
     silentReason_ = "the audio driver " + options.audioDriver + " could not be opened";
 }
 
-BuiltinSynth::~BuiltinSynth() {
-  stopping_ = true;
-  if (preloader_.joinable())
-    preloader_.join();
-  // The driver's thread renders from the synth: stop it first.
-  audio_.reset();
-  if (synth_)
-    delete_fluid_synth(synth_);
-  if (settings_)
-    delete_fluid_settings(settings_);
+void BuiltinSynth::becomeLoaded() {
+  {
+    std::lock_guard lock(loadingMutex_);
+    for (const ShortMessage message : pending_)
+      deliver(message);
+    pending_.clear();
+    pending_.shrink_to_fit();
+    loaded_.store(true, std::memory_order_release);
+  }
+  loadedChanged_.notify_all();
+}
+
+void BuiltinSynth::awaitLoaded() const {
+  if (loaded_.load(std::memory_order_acquire))
+    return;
+  std::unique_lock lock(loadingMutex_);
+  loadedChanged_.wait(lock, [this] { return loaded_.load(); });
+}
+
+const std::string& BuiltinSynth::soundfont() const {
+  awaitLoaded();
+  return soundfont_;
+}
+
+const std::string& BuiltinSynth::audioDriver() const {
+  awaitLoaded();
+  return audioDriver_;
+}
+
+const std::string& BuiltinSynth::silentReason() const {
+  awaitLoaded();
+  return silentReason_;
 }
 
 void BuiltinSynth::loadSoundfont(const std::string& requested) {
@@ -113,6 +157,18 @@ void BuiltinSynth::preload(const std::vector<int>& programs) {
 void BuiltinSynth::send(ShortMessage message) {
   if (!synth_)
     return;
+  if (!loaded_.load(std::memory_order_acquire)) {
+    std::lock_guard lock(loadingMutex_);
+    // FluidSynth holds its own lock while it loads: a message now would wait for that.
+    if (!loaded_.load()) {
+      pending_.push_back(message);
+      return;
+    }
+  }
+  deliver(message);
+}
+
+void BuiltinSynth::deliver(ShortMessage message) {
   const int channel = message.status & 0x0F;
   const int data1 = message.data1;
   const int data2 = message.data2;
@@ -152,6 +208,7 @@ void BuiltinSynth::send(ShortMessage message) {
 void BuiltinSynth::render(float* left, float* right, int frames) {
   if (frames <= 0)
     return;
+  awaitLoaded();
   if (audio_) {
     std::memset(left, 0, sizeof(float) * static_cast<std::size_t>(frames));
     std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));

@@ -8,6 +8,9 @@
 #include <fluidsynth.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,11 +31,19 @@ struct BuiltinSynthOptions {
   // The General MIDI programs the window offers. Samples load as a program is first
   // chosen; these load in the background at start, so that no first note waits.
   std::vector<int> preloadPrograms;
+  // Called once loading has ended without sound, with silentReason(), on the
+  // loading thread.
+  std::function<void(const std::string& reason)> onSilent;
 };
 
 // Device 0: a General MIDI synthesizer on FluidSynth that plays through the
 // desktop's audio. Whatever fails on the way (no soundfont, no audio server) it
 // still takes every call, silently; silentReason() says why nothing is heard.
+//
+// It is made at once; the soundfont loads and the audio output opens on a thread of
+// its own, so that no window waits for a soundfont of a hundred megabytes. Messages
+// sent meanwhile are kept and reach the synthesizer, in order, as soon as it has
+// its soundfont; what reports on the loading waits for it.
 class BuiltinSynth {
 public:
   static constexpr const char* ProductName = "Sonvirel GM Synthesizer";
@@ -64,17 +75,24 @@ public:
   std::uint32_t volume() const { return volume_.get(); }
 
   // Renders as the audio driver would, volume included. Only while no audio
-  // driver runs (audioDriver() is empty).
+  // driver runs (audioDriver() is empty). Waits for the loading.
   void render(float* left, float* right, int frames);
 
-  const std::string& soundfont() const { return soundfont_; }     // empty when none loaded
-  const std::string& audioDriver() const { return audioDriver_; } // empty when none runs
+  // These wait for the loading.
+  const std::string& soundfont() const;   // empty when none loaded
+  const std::string& audioDriver() const; // empty when none runs
   // Why nothing will be heard; empty when it sounds or audio was not asked for.
-  const std::string& silentReason() const { return silentReason_; }
+  const std::string& silentReason() const;
 
 private:
   static int renderBlock(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
+  void load(const BuiltinSynthOptions& options);
   void loadSoundfont(const std::string& requested);
+  void startAudio(const BuiltinSynthOptions& options);
+  // Delivers what was sent meanwhile; from then on messages go straight through.
+  void becomeLoaded();
+  void awaitLoaded() const;
+  void deliver(ShortMessage message);
   void preload(const std::vector<int>& programs);
 
   fluid_settings_t* settings_ = nullptr;
@@ -82,11 +100,18 @@ private:
   PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
   std::atomic<bool> stopping_{false};
-  std::thread preloader_;
-  std::unique_ptr<KeptAudioDriver> audio_; // last: it renders from the others
+
+  // Until loaded_, sent messages wait in pending_. Everything below is written by the
+  // loading thread before loaded_ is set, and only read after.
+  mutable std::mutex loadingMutex_;
+  mutable std::condition_variable loadedChanged_;
+  std::atomic<bool> loaded_{false};
+  std::vector<ShortMessage> pending_;
+  std::unique_ptr<KeptAudioDriver> audio_; // it renders from the synthesizer
   std::string soundfont_;
   std::string audioDriver_;
   std::string silentReason_;
+  std::thread loader_; // last: it starts once everything else exists
 };
 
 } // namespace sonvirel

@@ -20,10 +20,23 @@ void copyName(const std::string& name, MidiOutCaps& caps) {
   std::memcpy(caps.productName, name.data(), length);
 }
 
+// Says on standard error why nothing is heard, once however often the synthesizer is
+// made again.
+BuiltinSynthOptions tellingSilence(BuiltinSynthOptions options) {
+  if (!options.onSilent) {
+    options.onSilent = [told = std::make_shared<std::atomic<bool>>(false)](
+                           const std::string& reason) {
+      if (!told->exchange(true))
+        std::fprintf(stderr, "Sonvirel plays no sound: %s.\n", reason.c_str());
+    };
+  }
+  return options;
+}
+
 } // namespace
 
 SystemMidiOutput::SystemMidiOutput(BuiltinSynthOptions synthOptions)
-    : synthOptions_(std::move(synthOptions)) {
+    : synthOptions_(tellingSilence(std::move(synthOptions))) {
   prepareAudioEnvironment();
 }
 
@@ -57,10 +70,6 @@ std::shared_ptr<BuiltinSynth> SystemMidiOutput::takeSynth() {
   if (!synth)
     synth = std::make_shared<BuiltinSynth>(synthOptions_);
   synth->setVolume(synthVolume_);
-  if (!synth->silentReason().empty() && !toldSilence_) {
-    std::fprintf(stderr, "Sonvirel plays no sound: %s.\n", synth->silentReason().c_str());
-    toldSilence_ = true;
-  }
   synth_ = synth;
   return synth;
 }

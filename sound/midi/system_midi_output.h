@@ -52,7 +52,6 @@ private:
   std::future<std::shared_ptr<BuiltinSynth>> preparing_;
   std::weak_ptr<BuiltinSynth> synth_;
   std::uint32_t synthVolume_ = OutputVolume::Full; // kept while the device is closed
-  bool toldSilence_ = false;
   std::unique_ptr<SystemPortList> ports_; // connected on first use
   std::vector<std::string> portNames_;    // as last listed
   bool portsListed_ = false;

@@ -30,7 +30,7 @@ constexpr const char* SystemDefault = "";
 std::unique_ptr<BuiltinSynth> striking(int program, const QList<int>& notes,
                                        std::uint32_t volume = OutputVolume::Full,
                                        const char* soundfont = Pinned) {
-  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{soundfont, false, {}, {}});
+  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{soundfont, false, {}, {}, {}});
   synth->setVolume(volume);
   synth->send({0xC0, std::uint8_t(program), 0});
   for (int note : notes)
@@ -49,7 +49,7 @@ class BuiltinSynthTest : public QObject {
 private slots:
   void initTestCase() {
     for (const char* soundfont : {Pinned, SystemDefault}) {
-      BuiltinSynth synth({soundfont, false, {}, {}});
+      BuiltinSynth synth({soundfont, false, {}, {}, {}});
       QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");
     }
   }
@@ -154,7 +154,7 @@ private slots:
     QFETCH(int, settleMs);
     const QList<int> chord{60, 64, 67};
     auto plain = striking(program, chord);
-    BuiltinSynth preloading({Pinned, false, {}, {0, 48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}});
+    BuiltinSynth preloading({Pinned, false, {}, {0, 48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}, {}});
     QTest::qSleep(settleMs);
     preloading.send({0xC0, 48, 0});
     preloading.send({0xC0, std::uint8_t(program), 0});
@@ -165,7 +165,26 @@ private slots:
     QVERIFY(peak(expected.left) > 0.05f);
     QCOMPARE(got.left, expected.left);
     QCOMPARE(got.right, expected.right);
-    BuiltinSynth leftAtOnce({Pinned, false, {}, {48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}});
+    BuiltinSynth leftAtOnce({Pinned, false, {}, {48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}, {}});
+  }
+
+  // The soundfont loads in the background: what is sent meanwhile waits and then
+  // plays exactly as if it had been sent to the loaded synthesizer, in its order.
+  void messagesSentWhileLoadingPlayAsIfSentAfter() {
+    const std::vector<ShortMessage> messages{{0xC0, 73, 0}, {0x90, 60, 127}, {0x80, 60, 0},
+                                             {0xC0, 0, 0},  {0x90, 67, 127}};
+    BuiltinSynth whileLoading({Pinned, false, {}, {}, {}});
+    for (const ShortMessage m : messages)
+      whileLoading.send(m);
+    BuiltinSynth afterLoading({Pinned, false, {}, {}, {}});
+    QVERIFY(!afterLoading.soundfont().empty()); // waits for the loading
+    for (const ShortMessage m : messages)
+      afterLoading.send(m);
+    const Stereo expected = render(afterLoading, 0.5);
+    const Stereo got = render(whileLoading, 0.5);
+    QVERIFY(peak(expected.left) > 0.05f);
+    QCOMPARE(got.left, expected.left);
+    QCOMPARE(got.right, expected.right);
   }
 
   void missingSoundfontIsSilent_data() {
@@ -176,7 +195,7 @@ private slots:
   void missingSoundfontIsSilent() {
     QFETCH(bool, startAudio);
     const std::string missing = "/nonexistent/none.sf2";
-    BuiltinSynth synth({missing, startAudio, {}, {}});
+    BuiltinSynth synth({missing, startAudio, {}, {}, {}});
     QVERIFY(synth.soundfont().empty());
     QVERIFY(synth.audioDriver().empty());
     QVERIFY2(synth.silentReason().find(missing) != std::string::npos, synth.silentReason().c_str());
