@@ -24,8 +24,8 @@ void copyName(const std::string& name, MidiOutCaps& caps) {
 // made again.
 BuiltinSynthOptions tellingSilence(BuiltinSynthOptions options) {
   if (!options.onSilent) {
-    options.onSilent = [told = std::make_shared<std::atomic<bool>>(false)](
-                           const std::string& reason) {
+    options.onSilent = [told =
+                            std::make_shared<std::atomic<bool>>(false)](const std::string& reason) {
       if (!told->exchange(true))
         std::fprintf(stderr, "Sonvirel plays no sound: %s.\n", reason.c_str());
     };

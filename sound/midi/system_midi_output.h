@@ -52,8 +52,8 @@ private:
   std::future<std::shared_ptr<BuiltinSynth>> preparing_;
   std::weak_ptr<BuiltinSynth> synth_;
   std::uint32_t synthVolume_ = OutputVolume::Full; // kept while the device is closed
-  std::unique_ptr<SystemPortList> ports_; // connected on first use
-  std::vector<std::string> portNames_;    // as last listed
+  std::unique_ptr<SystemPortList> ports_;          // connected on first use
+  std::vector<std::string> portNames_;             // as last listed
   bool portsListed_ = false;
   std::map<MidiHandle, Opened> opened_;
   MidiHandle lastHandle_ = 0;

@@ -154,7 +154,8 @@ private slots:
     QFETCH(int, settleMs);
     const QList<int> chord{60, 64, 67};
     auto plain = striking(program, chord);
-    BuiltinSynth preloading({Pinned, false, {}, {0, 48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}, {}});
+    BuiltinSynth preloading(
+        {Pinned, false, {}, {0, 48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}, {}});
     QTest::qSleep(settleMs);
     preloading.send({0xC0, 48, 0});
     preloading.send({0xC0, std::uint8_t(program), 0});
@@ -165,14 +166,15 @@ private slots:
     QVERIFY(peak(expected.left) > 0.05f);
     QCOMPARE(got.left, expected.left);
     QCOMPARE(got.right, expected.right);
-    BuiltinSynth leftAtOnce({Pinned, false, {}, {48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}, {}});
+    BuiltinSynth leftAtOnce(
+        {Pinned, false, {}, {48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}, {}});
   }
 
   // The soundfont loads in the background: what is sent meanwhile waits and then
   // plays exactly as if it had been sent to the loaded synthesizer, in its order.
   void messagesSentWhileLoadingPlayAsIfSentAfter() {
-    const std::vector<ShortMessage> messages{{0xC0, 73, 0}, {0x90, 60, 127}, {0x80, 60, 0},
-                                             {0xC0, 0, 0},  {0x90, 67, 127}};
+    const std::vector<ShortMessage> messages{
+        {0xC0, 73, 0}, {0x90, 60, 127}, {0x80, 60, 0}, {0xC0, 0, 0}, {0x90, 67, 127}};
     BuiltinSynth whileLoading({Pinned, false, {}, {}, {}});
     for (const ShortMessage m : messages)
       whileLoading.send(m);

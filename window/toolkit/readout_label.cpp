@@ -6,8 +6,7 @@
 
 namespace sonvirel {
 
-ReadoutLabel::ReadoutLabel(QWidget* parent, const QString& name, QRect geometry)
-    : QLabel(parent) {
+ReadoutLabel::ReadoutLabel(QWidget* parent, const QString& name, QRect geometry) : QLabel(parent) {
   setObjectName(name);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // A fixed size: a new text then asks no parent to lay itself out.
