@@ -34,10 +34,15 @@ void tell(const char* line, int length) {
   [[maybe_unused]] const ssize_t written = write(fd, line, size < 512 ? size : 511);
 }
 
-// The real function, FluidSynth's own. The probe links FluidSynth itself, so the library
-// is in the global scope even for a program that opens it only with a plugin.
+// The real function, FluidSynth's own: the next definition after ours, or, when the
+// library came in privately with a plugin (RTLD_LOCAL), the one in that loaded library.
+// The probe does not link FluidSynth, so that it loads nothing the program would not.
 template <typename Function> Function real(const char* name) {
   void* symbol = dlsym(RTLD_NEXT, name);
+  if (!symbol) {
+    if (void* library = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_NOLOAD))
+      symbol = dlsym(library, name);
+  }
   if (!symbol) {
     std::fprintf(stderr, "fluid_call_probe: %s not found\n", name);
     std::abort();
@@ -47,7 +52,9 @@ template <typename Function> Function real(const char* name) {
 
 void tellDriver(fluid_settings_t* settings, bool started) {
   char driver[64] = "?";
-  fluid_settings_copystr(settings, "audio.driver", driver, sizeof driver);
+  using CopyStr = int (*)(fluid_settings_t*, const char*, char*, int);
+  static const auto copyStr = real<CopyStr>("fluid_settings_copystr");
+  copyStr(settings, "audio.driver", driver, sizeof driver);
   char line[128];
   tell(line,
        std::snprintf(line, sizeof line, "audio-driver %s %s\n", driver, started ? "ok" : "failed"));

@@ -139,16 +139,17 @@ press_round() {
 # through PulseAudio, with every press reaching it; empty when it does.
 unverified() {
   local log=$work/$1.log n
-  n=$(grep -c '^ms ' "$log" || true)
-  [ "$n" -eq "$rounds" ] || { echo "$n of $rounds rounds came to the presses"; return; }
   [ "$(grep -c '^libfluidsynth mapped' "$log")" -eq "$rounds" ] ||
-    { echo "libfluidsynth was not loaded in every round"; return; }
-  [ "$(grep -cF "probe soundfont " "$log")" -ge "$rounds" ] &&
-    ! grep '^probe soundfont ' "$log" | grep -vqE "^probe soundfont [0-9]+ $soundfont\$" ||
-    { echo "not only $soundfont was loaded: $(grep '^probe soundfont' "$log" | sort -u | tr '\n' ';')"; return; }
+    { echo "libfluidsynth was not loaded in every round (no FluidSynth output)"; return; }
+  n=$(grep -c '^probe soundfont ' "$log" || true)
+  [ "$n" -ge "$rounds" ] || { echo "a soundfont was loaded in $n of $rounds rounds"; return; }
+  ! grep '^probe soundfont ' "$log" | grep -vqE "^probe soundfont [0-9]+ $soundfont\$" ||
+    { echo "not only $soundfont was loaded: $(grep '^probe soundfont' "$log" | sort -u | paste -sd ';')"; return; }
   [ "$(grep -c '^probe audio-driver pulseaudio ok' "$log")" -ge "$rounds" ] &&
     ! grep -q '^probe audio-driver .* failed' "$log" ||
-    { echo "no PulseAudio output in every round: $(grep '^probe audio-driver' "$log" | sort -u | tr '\n' ';')"; return; }
+    { echo "no PulseAudio output in every round: $(grep '^probe audio-driver' "$log" | sort -u | paste -sd ';')"; return; }
+  n=$(grep -c '^ms ' "$log" || true)
+  [ "$n" -eq "$rounds" ] || { echo "in $((rounds - n)) of $rounds rounds the first press never became a note-on"; return; }
   ! grep -q lost "$work/$1.ms" || { echo "$(grep -c lost "$work/$1.ms") presses never reached FluidSynth"; return; }
 }
 
@@ -199,7 +200,6 @@ for who in Sonvirel VMPK; do
     echo "  $who NOT verified, its figures are withheld: $why"
   fi
 done
-[ -z "$v_why" ] || echo "  (VMPK's settings: $vmpk_conf; its rounds: $work/vmpk.log)" >&2
 
 read -r s_med s_p99 s_min s_max <<<"$(stats "$work/sonvirel.ms")"
 read -r v_med v_p99 v_min v_max <<<"$(stats "$work/vmpk.ms")"
