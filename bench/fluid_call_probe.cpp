@@ -1,10 +1,11 @@
 // Preloaded into a program that plays through FluidSynth (LD_PRELOAD), so that two
-// programs can be timed alike without touching either. Each note-on, soundfont load and
-// audio driver start becomes one line on the file descriptor named by
+// programs can be timed alike without touching either. Each note-on, program change,
+// soundfont load and audio driver start becomes one line on the file descriptor named by
 // FLUID_CALL_PROBE_FD, and then goes on to FluidSynth unchanged:
 //   note-on <CLOCK_MONOTONIC ns> <channel> <key> <velocity>
 //   soundfont <id or -1> <path>
 //   audio-driver <audio.driver> ok|failed
+//   program-change <channel> <program>
 // CLOCK_MONOTONIC is the clock of std::chrono::steady_clock: the presser's stamps and
 // these compare directly. Without the variable it only passes the calls on.
 #include <fluidsynth.h>
@@ -83,6 +84,15 @@ int fluid_synth_sfload(fluid_synth_t* synth, const char* path, int resetPresets)
   char line[480];
   tell(line, std::snprintf(line, sizeof line, "soundfont %d %s\n", id, path ? path : "(null)"));
   return id;
+}
+
+int fluid_synth_program_change(fluid_synth_t* synth, int channel, int program) {
+  using ProgramChange = int (*)(fluid_synth_t*, int, int);
+  static const auto programChange = real<ProgramChange>("fluid_synth_program_change");
+  const int result = programChange(synth, channel, program);
+  char line[64];
+  tell(line, std::snprintf(line, sizeof line, "program-change %d %d\n", channel, program));
+  return result;
 }
 
 fluid_audio_driver_t* new_fluid_audio_driver(fluid_settings_t* settings, fluid_synth_t* synth) {

@@ -10,10 +10,15 @@
 //     --presses N      timed presses (5)
 //     --gap-ms MS      from press to press (1000)
 //     --settle-ms MS   after the window is mapped, before the first press (3000)
+//     --switch-instrument N   afterwards, click Sonvirel's instrument option N, then
+//     --switch-key KEYSYM     or press this key, and time one more press: the first note
+//                             of another instrument
 //
 // Output, one fact a line: every line the probe wrote other than note-ons, prefixed with
 // "probe ", then "libfluidsynth mapped|missing", "note K" for the key the warm-up press
-// played, and "ms A B C ..." with one figure a timed press (a lost press is "lost").
+// played, and "ms A B C ..." with one figure a timed press (a lost press is "lost"); after
+// a switch, "program P" for what channel 0 was given by the note-on after it, and
+// "first-ms A" for that press, or "no program change".
 // Exit status 1 when no window came or the warm-up press never reached FluidSynth.
 #include "window_layout.h"
 #include "x_display.h"
@@ -48,6 +53,8 @@ struct Options {
   int presses = 5;
   int gapMs = 1000;
   int settleMs = 3000;
+  std::optional<int> switchInstrument;
+  std::string switchKey;
   std::string name, probe;
   char** command = nullptr;
 };
@@ -55,7 +62,7 @@ struct Options {
 [[noreturn]] void usage(const char* self) {
   std::fprintf(stderr,
                "usage: %s [--key N | --at X,Y] [--presses N] [--gap-ms MS] [--settle-ms MS] "
-               "NAME PROBE -- PROGRAM [ARGS...]\n",
+               "[--switch-instrument N | --switch-key KEYSYM] NAME PROBE -- PROGRAM [ARGS...]\n",
                self);
   std::exit(2);
 }
@@ -76,6 +83,10 @@ Options parse(int argc, char** argv) {
       o.gapMs = std::max(0, std::atoi(value));
     else if (option == "--settle-ms")
       o.settleMs = std::max(0, std::atoi(value));
+    else if (option == "--switch-instrument")
+      o.switchInstrument = std::atoi(value);
+    else if (option == "--switch-key")
+      o.switchKey = value;
     else
       usage(argv[0]);
   }
@@ -131,15 +142,21 @@ struct NoteOn {
   int key = 0;
 };
 
+// The last program channel 0 was given; other channels may hold preloaded programs.
+std::optional<int> channelZeroProgram;
+
 // The next note-on with a velocity (a note-on of velocity 0 is a release); other lines
-// are passed on to standard output.
+// but program changes are passed on to standard output.
 std::optional<NoteOn> awaitNoteOn(ProbeLines& lines, Clock::time_point deadline) {
   while (const auto line = lines.next(deadline)) {
     long long ns = 0;
-    int channel = 0, key = 0, velocity = 0;
+    int channel = 0, key = 0, velocity = 0, program = 0;
     if (std::sscanf(line->c_str(), "note-on %lld %d %d %d", &ns, &channel, &key, &velocity) == 4) {
       if (velocity > 0)
         return NoteOn{Clock::time_point(std::chrono::nanoseconds(ns)), key};
+    } else if (std::sscanf(line->c_str(), "program-change %d %d", &channel, &program) == 2) {
+      if (channel == 0)
+        channelZeroProgram = program;
     } else {
       std::printf("probe %s\n", line->c_str());
     }
@@ -183,6 +200,25 @@ void closeAndReap(sonvirel::desktop::XDisplay& x, sonvirel::desktop::WindowId wi
     }
     std::this_thread::sleep_for(milliseconds(10));
   }
+}
+
+// One press from just before the XTest request to the note-on, held 100 ms; " 1.234" or
+// " lost".
+std::string timedPress(sonvirel::desktop::XDisplay& x, ProbeLines& lines,
+                       Clock::time_point& pressed) {
+  pressed = Clock::now();
+  x.press();
+  x.sync();
+  const auto reached = awaitNoteOn(lines, pressed + std::chrono::seconds(5));
+  char figure[32] = " lost";
+  if (reached) {
+    std::snprintf(figure, sizeof figure, " %.3f",
+                  std::chrono::duration<double, std::milli>(reached->at - pressed).count());
+  }
+  std::this_thread::sleep_until(pressed + milliseconds(100));
+  x.release();
+  x.sync();
+  return figure;
 }
 
 pid_t startWithProbe(const Options& o, int probeWriteFd) {
@@ -257,26 +293,36 @@ int main(int argc, char** argv) {
 
   std::string figures = "ms";
   auto next = Clock::now() + milliseconds(o.gapMs);
+  Clock::time_point pressed;
   for (int press = 0; press < o.presses; ++press) {
     passOnUntil(lines, next);
-    const auto pressed = Clock::now();
-    x->press();
-    x->sync();
-    const auto reached = awaitNoteOn(lines, pressed + std::chrono::seconds(5));
-    char figure[32];
-    if (reached) {
-      std::snprintf(figure, sizeof figure, " %.3f",
-                    std::chrono::duration<double, std::milli>(reached->at - pressed).count());
-    } else {
-      std::snprintf(figure, sizeof figure, " lost");
-    }
-    figures += figure;
-    std::this_thread::sleep_until(pressed + milliseconds(100));
-    x->release();
-    x->sync();
+    figures += timedPress(*x, lines, pressed);
     next = pressed + milliseconds(o.gapMs);
   }
   std::printf("%s\n", figures.c_str());
+
+  if (o.switchInstrument || !o.switchKey.empty()) {
+    passOnUntil(lines, next);
+    channelZeroProgram.reset();
+    if (o.switchInstrument) {
+      const auto option = sonvirel::desktop::layout::instrumentOption(*o.switchInstrument);
+      x->moveTo(originX + option.centreX(), originY + option.centreY());
+      x->press();
+      x->release();
+      x->moveTo(originX + o.x, originY + o.y);
+    } else {
+      x->pressKey(o.switchKey);
+      x->releaseKey(o.switchKey);
+    }
+    x->sync();
+    // A program may go out at the switch, or only with the next note.
+    passOnUntil(lines, Clock::now() + milliseconds(o.gapMs));
+    const std::string figure = timedPress(*x, lines, pressed);
+    if (channelZeroProgram)
+      std::printf("program %d\nfirst-ms%s\n", *channelZeroProgram, figure.c_str());
+    else
+      std::printf("no program change\n");
+  }
   std::fflush(stdout);
   closeAndReap(*x, window, child);
   return 0;

@@ -75,9 +75,11 @@ vmpk_cmd=(vmpk)
 sonvirel_title=Gammaro
 vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
 # Where each is pressed: Sonvirel's key 60 (its window layout); in VMPK's first-run window
-# of 88 keys from A0 (991 x 196), the white key 60, below its black keys.
-sonvirel_press=(--key 60)
-vmpk_press=(--at 448,180)
+# of 88 keys from A0 (991 x 196), the white key 60, below its black keys. Then another
+# instrument: Sonvirel's second option (program 48, sent with the next note), VMPK's next
+# program (Page Up, program 1, sent at once).
+sonvirel_press=(--key 60 --switch-instrument 1)
+vmpk_press=(--at 448,180 --switch-key Page_Up)
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -133,6 +135,7 @@ press_round() {
   out=$("$tools/press_to_note_on" --presses "$presses" "$@" 2>>"$work/$who.stderr") || true
   printf '%s\n' "$out" >>"$work/$who.log"
   printf '%s\n' "$out" | awk '/^ms / {for (i = 2; i <= NF; ++i) print $i}' >>"$work/$who.ms"
+  printf '%s\n' "$out" | awk '/^first-ms / {print $2}' >>"$work/$who.first"
 }
 
 # Why the log of rounds does not show a program on FluidSynth with the soundfont,
@@ -166,8 +169,8 @@ echo "  soundfont $soundfont; $runs starts each; idle $idle s after $settle s;" 
   "$rounds x $presses presses each; $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
 # Presses first: they also show what each program really plays through.
-: >"$work/sonvirel.ms"
-: >"$work/vmpk.ms"
+: >"$work/sonvirel.ms" && : >"$work/sonvirel.first"
+: >"$work/vmpk.ms" && : >"$work/vmpk.first"
 for _ in $(seq "$rounds"); do
   press_round sonvirel "${sonvirel_press[@]}" "$sonvirel_title" \
     "$tools/libfluid_call_probe.so" -- "${sonvirel_cmd[@]}"
@@ -182,7 +185,7 @@ read -r s_rss s_cpu s_mapped s_stream <<<"$(idle_figures "${sonvirel_cmd[@]}")"
 write_vmpk_conf
 read -r v_rss v_cpu v_mapped v_stream <<<"$(idle_figures "${vmpk_cmd[@]}")"
 
-notes() { awk '/^note / {print $2}' "$work/$1.log" | sort -un | paste -sd ' '; }
+notes() { awk -v w="$2" '$1 == w {print $2}' "$work/$1.log" | sort -un | paste -sd ' '; }
 s_why=$(unverified sonvirel)
 v_why=$(unverified vmpk)
 [ "$v_mapped" = yes ] || v_why=${v_why:-"libfluidsynth was not loaded in the idle run"}
@@ -195,7 +198,7 @@ for who in Sonvirel VMPK; do
   if [ -z "$why" ]; then
     echo "  $who verified: in every round libfluidsynth loaded, $(basename "$soundfont") loaded" \
       "by fluid_synth_sfload, FluidSynth's pulseaudio driver started, every press a" \
-      "fluid_synth_noteon (key $(notes "$lower")); PulseAudio stream while idle: $stream"
+      "fluid_synth_noteon (key $(notes "$lower" note)); PulseAudio stream while idle: $stream"
   else
     echo "  $who NOT verified, its figures are withheld: $why"
   fi
@@ -203,11 +206,16 @@ done
 
 read -r s_med s_p99 s_min s_max <<<"$(stats "$work/sonvirel.ms")"
 read -r v_med v_p99 v_min v_max <<<"$(stats "$work/vmpk.ms")"
+# The first note of another instrument: median over the rounds, when every round had one.
+s_first=$(stats "$work/sonvirel.first" | cut -d" " -f1)
+v_first=$(stats "$work/vmpk.first" | cut -d" " -f1)
+[ "$(wc -l <"$work/sonvirel.first")" -eq "$rounds" ] && ! grep -q lost "$work/sonvirel.first" || s_first=-
+[ "$(wc -l <"$work/vmpk.first")" -eq "$rounds" ] && ! grep -q lost "$work/vmpk.first" || v_first=-
 if [ -n "$s_why" ]; then
-  s_start=- s_rss=- s_cpu=- s_med=- s_p99=- s_min=- s_max=-
+  s_start=- s_rss=- s_cpu=- s_med=- s_p99=- s_min=- s_max=- s_first=-
 fi
 if [ -n "$v_why" ]; then
-  v_start=- v_rss=- v_cpu=- v_med=- v_p99=- v_min=- v_max=-
+  v_start=- v_rss=- v_cpu=- v_med=- v_p99=- v_min=- v_max=- v_first=-
 fi
 
 ratio() {
@@ -222,3 +230,5 @@ row "press -> note-on median, ms" "$s_med" "$v_med" "<= 0.8x"
 row "press -> note-on p99, ms" "$s_p99" "$v_p99" "<= 3 ms"
 row "press -> note-on lowest, ms" "$s_min" "$v_min" ""
 row "press -> note-on highest, ms" "$s_max" "$v_max" ""
+row "first note of another instrument" "$s_first" "$v_first" \
+  "median ms; programs $(notes sonvirel program) / $(notes vmpk program)"
