@@ -82,7 +82,7 @@ sonvirel_press=(--key 60 --switch-instrument 1)
 vmpk_press=(--at 448,180 --switch-key Page_Up)
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
 # Median milliseconds from start to the mapped window over $runs starts; $2 prepares each.
 start_ms() {
@@ -120,7 +120,7 @@ idle_figures() {
   sleep "$idle"
   after=$(ticks "$pid")
   local hwm
-  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   awk -v k="$hwm" -v t=$((after - before)) -v hz="$hz" -v s="$idle" -v m="$mapped" -v p="$stream" \
@@ -146,8 +146,9 @@ unverified() {
     { echo "libfluidsynth was not loaded in every round (no FluidSynth output)"; return; }
   n=$(grep -c '^probe soundfont ' "$log" || true)
   [ "$n" -ge "$rounds" ] || { echo "a soundfont was loaded in $n of $rounds rounds"; return; }
-  ! grep '^probe soundfont ' "$log" | grep -vqE "^probe soundfont [0-9]+ $soundfont\$" ||
-    { echo "not only $soundfont was loaded: $(grep '^probe soundfont' "$log" | sort -u | paste -sd ';')"; return; }
+  awk -v sf="$soundfont" '$1 == "probe" && $2 == "soundfont" &&
+    ($3 !~ /^[0-9]+$/ || substr($0, length($1 $2 $3) + 4) != sf) {bad = 1} END {exit bad}' "$log" ||
+    { echo "a soundfont load failed or was not $soundfont: $(grep '^probe soundfont' "$log" | sort -u | paste -sd ';')"; return; }
   [ "$(grep -c '^probe audio-driver pulseaudio ok' "$log")" -ge "$rounds" ] &&
     ! grep -q '^probe audio-driver .* failed' "$log" ||
     { echo "no PulseAudio output in every round: $(grep '^probe audio-driver' "$log" | sort -u | paste -sd ';')"; return; }
@@ -179,8 +180,8 @@ for _ in $(seq "$rounds"); do
     "$tools/libfluid_call_probe.so" -- "${vmpk_cmd[@]}"
 done
 
-s_start=$(start_ms "$sonvirel_title" : "${sonvirel_cmd[@]}")
-v_start=$(start_ms "$vmpk_title" write_vmpk_conf "${vmpk_cmd[@]}")
+s_start=$(start_ms "$sonvirel_title" : "${sonvirel_cmd[@]}") || s_start=-
+v_start=$(start_ms "$vmpk_title" write_vmpk_conf "${vmpk_cmd[@]}") || v_start=-
 read -r s_rss s_cpu s_mapped s_stream <<<"$(idle_figures "${sonvirel_cmd[@]}")"
 write_vmpk_conf
 read -r v_rss v_cpu v_mapped v_stream <<<"$(idle_figures "${vmpk_cmd[@]}")"
