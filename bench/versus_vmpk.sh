@@ -70,7 +70,9 @@ InstrumentsDefinition=$soundfont
 CONF
 }
 
-sonvirel_cmd=("$exe" --soundfont "$soundfont")
+# A copy of the executable: a rebuild during the run must not mix two builds.
+cp "$exe" "$work/sonvirel"
+sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont")
 vmpk_cmd=(vmpk)
 sonvirel_title=Gammaro
 vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
@@ -165,7 +167,8 @@ stats() {
     printf "%.2f %.2f %.2f %.2f\n", m, a[r], a[1], a[NR]}'
 }
 
-echo "versus_vmpk: $exe beside $(dpkg-query -W -f '${Package} ${Version}' vmpk)"
+echo "versus_vmpk: $exe (built $(date -r "$exe" '+%F %T')) beside" \
+  "$(dpkg-query -W -f '${Package} ${Version}' vmpk)"
 echo "  soundfont $soundfont; $runs starts each; idle $idle s after $settle s;" \
   "$rounds x $presses presses each; $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
