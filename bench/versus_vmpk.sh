@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Sonvirel beside VMPK (Debian's vmpk, on FluidSynth too) in one run, on one Xvfb and
 # one PulseAudio null sink (tests/desktop/support/with_servers.sh), each with the same
-# soundfont: start until the window is mapped, peak resident memory, and CPU while the
-# window is open and nothing sounds. Prints each figure and its ratio to VMPK; judges
-# nothing.
+# soundfont: start until the window is mapped, peak resident memory, CPU while the window
+# is open and nothing sounds, and press -> note-on at FluidSynth (an XTest press on a key,
+# timed to the note-on by a probe preloaded into both programs alike). Prints each figure
+# and its ratio to VMPK; judges nothing. VMPK's figures are printed only once it is
+# verified to play through FluidSynth with the soundfont, into our PulseAudio server.
 #
 #   bench/versus_vmpk.sh [EXECUTABLE]    default: build/default/app/sonvirel
 #   SOUNDFONT=FILE    default: FluidR3_GM (Debian's fluid-soundfont-gm, which the script
 #                     does not install: it would become the system's default soundfont)
 #   RUNS=5 starts of each; IDLE_SECONDS=20 of idle CPU after SETTLE_SECONDS=5
+#   ROUNDS=5 of PRESSES=5 timed presses each, a second apart, the programs taking turns
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +21,9 @@ soundfont=${SOUNDFONT:-/usr/share/sounds/sf2/FluidR3_GM.sf2}
 runs=${RUNS:-5}
 idle=${IDLE_SECONDS:-20}
 settle=${SETTLE_SECONDS:-5}
-waiter=${MAP_WAITER:-$root/build/bench/bench/map_waiter}
+rounds=${ROUNDS:-5}
+presses=${PRESSES:-5}
+tools=${BENCH_TOOLS:-$root/build/bench/bench}
 
 if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
   . "$here/ensure_packages.sh"
@@ -28,41 +33,66 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
     echo "no soundfont at $soundfont (install fluid-soundfont-gm, or set SOUNDFONT)" >&2
     exit 1
   }
-  if [ ! -x "$waiter" ]; then
+  command -v vmpk >/dev/null || { echo "no vmpk (install the bench package group)" >&2; exit 1; }
+  if [ ! -x "$tools/map_waiter" ] || [ ! -x "$tools/press_to_note_on" ] ||
+    [ ! -r "$tools/libfluid_call_probe.so" ]; then
+    [ -z "${BENCH_TOOLS:-}" ] || { echo "no bench tools in $tools" >&2; exit 1; }
     cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$root/build/bench" --target map_waiter -j1 >/dev/null
+    cmake --build "$root/build/bench" --target map_waiter press_to_note_on fluid_call_probe \
+      -j1 >/dev/null
   fi
-  export MAP_WAITER=$waiter
+  export BENCH_TOOLS=$tools
   exec "$root/tests/desktop/support/with_servers.sh" "$0" "$exe"
 fi
 
 # From here on inside the servers' private HOME.
 export QT_QPA_PLATFORM=xcb
-vmpk_conf="$HOME/.config/vmpk.sourceforge.net/VMPK-Virtual MIDI Piano Keyboard.conf"
-mkdir -p "$(dirname "$vmpk_conf")"
-cat >"$vmpk_conf" <<EOF
+work=$SONVIREL_DESKTOP_DIR/versus
+mkdir -p "$work"
+
+# VMPK 0.8.8 reads QSettings("vmpk.sourceforge.net", "VMPK"); drumstick's FluidSynth
+# backend reads its own group there. Written afresh before every start, since VMPK
+# rewrites the file when it closes: every run starts from the same settings. The MIDI
+# input stays off, as Sonvirel has none. FluidSynth's buffers stay drumstick's defaults.
+vmpk_conf=$HOME/.config/vmpk.sourceforge.net/VMPK.conf
+write_vmpk_conf() {
+  mkdir -p "$(dirname "$vmpk_conf")"
+  cat >"$vmpk_conf" <<CONF
 [Connections]
+InEnabled=false
 InputDriver=
 OutputDriver=FluidSynth
+OutPort=FluidSynth
+
 [FluidSynth]
 AudioDriver=pulseaudio
 InstrumentsDefinition=$soundfont
-EOF
+CONF
+}
 
-sonvirel_cmd=("$exe" --soundfont "$soundfont")
+# A copy of the executable: a rebuild during the run must not mix two builds.
+cp "$exe" "$work/sonvirel"
+sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont")
 vmpk_cmd=(vmpk)
 sonvirel_title=Gammaro
 vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
+# Where each is pressed: Sonvirel's key 60 (its window layout); in VMPK's first-run window
+# of 88 keys from A0 (991 x 196), the white key 60, below its black keys. Then another
+# instrument: Sonvirel's second option (program 48, sent with the next note), VMPK's next
+# program (Page Up, program 1, sent at once).
+sonvirel_press=(--key 60 --switch-instrument 1)
+vmpk_press=(--at 448,180 --switch-key Page_Up)
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
-# Median milliseconds from start to the mapped window over $runs starts.
+# Median milliseconds from start to the mapped window over $runs starts; $2 prepares each.
 start_ms() {
-  local title=$1 times=() line what ms
-  shift
+  local title=$1 prepare=$2 times=() line what ms
+  shift 2
   for _ in $(seq "$runs"); do
-    line=$("$waiter" "$title" -- "$@" 2>/dev/null) || true
+    "$prepare"
+    line=$("$tools/map_waiter" "$title" -- "$@" 2>/dev/null) || true
     read -r what ms _ <<<"$line"
     [ "$what" = mapped ] || { echo "no window \"$title\": ${line:-map_waiter failed}" >&2; return 1; }
     times+=("$ms")
@@ -70,36 +100,139 @@ start_ms() {
   median "${times[@]}"
 }
 
-# "peak-RSS-MiB idle-CPU-percent" of one run left alone after it settled.
+# Whether PID is a client of our PulseAudio server with a stream on its sink.
+pulse_stream_of() {
+  local client
+  client=$(pactl list clients | awk -v pid="$1" '
+    /^Client #/ {id = substr($2, 2)}
+    /application.process.id/ {gsub(/"/, "", $3); if ($3 == pid) print id}' | head -n1)
+  [ -n "$client" ] && pactl list short sink-inputs | awk -v c="$client" '$3 == c {f = 1} END {exit !f}'
+}
+
+# "peak-RSS-MiB idle-CPU-percent fluidsynth-mapped pulse-stream" of one run left alone
+# after it settled.
 idle_figures() {
   "$@" >/dev/null 2>&1 &
-  local pid=$! hz before after
+  local pid=$! hz before after mapped=no stream=no
   hz=$(getconf CLK_TCK)
   sleep "$settle"
+  grep -q libfluidsynth "/proc/$pid/maps" 2>/dev/null && mapped=yes
+  pulse_stream_of "$pid" && stream=yes
   before=$(ticks "$pid")
   sleep "$idle"
   after=$(ticks "$pid")
   local hwm
-  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  awk -v k="$hwm" -v t=$((after - before)) -v hz="$hz" -v s="$idle" \
-    'BEGIN {printf "%.1f %.2f\n", k / 1024, 100 * t / hz / s}'
+  awk -v k="$hwm" -v t=$((after - before)) -v hz="$hz" -v s="$idle" -v m="$mapped" -v p="$stream" \
+    'BEGIN {printf "%.1f %.2f %s %s\n", k / 1024, 100 * t / hz / s, m, p}'
 }
 
-echo "versus_vmpk: $exe beside $(dpkg-query -W -f '${Package} ${Version}' vmpk)"
-echo "  soundfont $soundfont; $runs starts each; idle $idle s after $settle s;" \
-  "$(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
-s_start=$(start_ms "$sonvirel_title" "${sonvirel_cmd[@]}")
-v_start=$(start_ms "$vmpk_title" "${vmpk_cmd[@]}")
-read -r s_rss s_cpu <<<"$(idle_figures "${sonvirel_cmd[@]}")"
-read -r v_rss v_cpu <<<"$(idle_figures "${vmpk_cmd[@]}")"
+# One round of timed presses; appends the figures to $1's file, and what the probe saw
+# (soundfont, audio driver, library mapped, key played) to $1's log.
+press_round() {
+  local who=$1 out
+  shift
+  out=$("$tools/press_to_note_on" --presses "$presses" "$@" 2>>"$work/$who.stderr") || true
+  printf '%s\n' "$out" >>"$work/$who.log"
+  printf '%s\n' "$out" | awk '/^ms / {for (i = 2; i <= NF; ++i) print $i}' >>"$work/$who.ms"
+  printf '%s\n' "$out" | awk '/^first-ms / {print $2}' >>"$work/$who.first"
+}
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2fx", a / b; else print "-"}'; }
+# Why the log of rounds does not show a program on FluidSynth with the soundfont,
+# through PulseAudio, with every press reaching it; empty when it does.
+unverified() {
+  local log=$work/$1.log n
+  [ "$(grep -c '^libfluidsynth mapped' "$log")" -eq "$rounds" ] ||
+    { echo "libfluidsynth was not loaded in every round (no FluidSynth output)"; return; }
+  n=$(grep -c '^probe soundfont ' "$log" || true)
+  [ "$n" -ge "$rounds" ] || { echo "a soundfont was loaded in $n of $rounds rounds"; return; }
+  awk -v sf="$soundfont" '$1 == "probe" && $2 == "soundfont" &&
+    ($3 !~ /^[0-9]+$/ || substr($0, length($1 $2 $3) + 4) != sf) {bad = 1} END {exit bad}' "$log" ||
+    { echo "a soundfont load failed or was not $soundfont: $(grep '^probe soundfont' "$log" | sort -u | paste -sd ';')"; return; }
+  [ "$(grep -c '^probe audio-driver pulseaudio ok' "$log")" -ge "$rounds" ] &&
+    ! grep -q '^probe audio-driver .* failed' "$log" ||
+    { echo "no PulseAudio output in every round: $(grep '^probe audio-driver' "$log" | sort -u | paste -sd ';')"; return; }
+  n=$(grep -c '^ms ' "$log" || true)
+  [ "$n" -eq "$rounds" ] || { echo "in $((rounds - n)) of $rounds rounds the first press never became a note-on"; return; }
+  ! grep -q lost "$work/$1.ms" || { echo "$(grep -c lost "$work/$1.ms") presses never reached FluidSynth"; return; }
+}
+
+# "median p99 min max" of a file of figures (nearest rank; p99 of 25 is the highest).
+stats() {
+  sort -g "$1" | awk '{a[NR] = $1} END {
+    r = int(0.99 * NR); if (r < 0.99 * NR) ++r
+    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+    printf "%.2f %.2f %.2f %.2f\n", m, a[r], a[1], a[NR]}'
+}
+
+echo "versus_vmpk: $exe (built $(date -r "$exe" '+%F %T')) beside" \
+  "$(dpkg-query -W -f '${Package} ${Version}' vmpk)"
+echo "  soundfont $soundfont; $runs starts each; idle $idle s after $settle s;" \
+  "$rounds x $presses presses each; $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
+
+# Presses first: they also show what each program really plays through.
+: >"$work/sonvirel.ms" && : >"$work/sonvirel.first"
+: >"$work/vmpk.ms" && : >"$work/vmpk.first"
+for _ in $(seq "$rounds"); do
+  press_round sonvirel "${sonvirel_press[@]}" "$sonvirel_title" \
+    "$tools/libfluid_call_probe.so" -- "${sonvirel_cmd[@]}"
+  write_vmpk_conf
+  press_round vmpk "${vmpk_press[@]}" "$vmpk_title" \
+    "$tools/libfluid_call_probe.so" -- "${vmpk_cmd[@]}"
+done
+
+s_start=$(start_ms "$sonvirel_title" : "${sonvirel_cmd[@]}") || s_start=-
+v_start=$(start_ms "$vmpk_title" write_vmpk_conf "${vmpk_cmd[@]}") || v_start=-
+read -r s_rss s_cpu s_mapped s_stream <<<"$(idle_figures "${sonvirel_cmd[@]}")"
+write_vmpk_conf
+read -r v_rss v_cpu v_mapped v_stream <<<"$(idle_figures "${vmpk_cmd[@]}")"
+
+notes() { awk -v w="$2" '$1 == w {print $2}' "$work/$1.log" | sort -un | paste -sd ' '; }
+s_why=$(unverified sonvirel)
+v_why=$(unverified vmpk)
+[ "$v_mapped" = yes ] || v_why=${v_why:-"libfluidsynth was not loaded in the idle run"}
+[ "$v_stream" = yes ] || v_why=${v_why:-"no PulseAudio stream of VMPK's in the idle run"}
+[ "$s_mapped" = yes ] || s_why=${s_why:-"libfluidsynth was not loaded in the idle run"}
+for who in Sonvirel VMPK; do
+  lower=${who,,}
+  why=$([ "$who" = VMPK ] && echo "$v_why" || echo "$s_why")
+  stream=$([ "$who" = VMPK ] && echo "$v_stream" || echo "$s_stream")
+  if [ -z "$why" ]; then
+    echo "  $who verified: in every round libfluidsynth loaded, $(basename "$soundfont") loaded" \
+      "by fluid_synth_sfload, FluidSynth's pulseaudio driver started, every press a" \
+      "fluid_synth_noteon (key $(notes "$lower" note)); PulseAudio stream while idle: $stream"
+  else
+    echo "  $who NOT verified, its figures are withheld: $why"
+  fi
+done
+
+read -r s_med s_p99 s_min s_max <<<"$(stats "$work/sonvirel.ms")"
+read -r v_med v_p99 v_min v_max <<<"$(stats "$work/vmpk.ms")"
+# The first note of another instrument: median over the rounds, when every round had one.
+s_first=$(stats "$work/sonvirel.first" | cut -d" " -f1)
+v_first=$(stats "$work/vmpk.first" | cut -d" " -f1)
+[ "$(wc -l <"$work/sonvirel.first")" -eq "$rounds" ] && ! grep -q lost "$work/sonvirel.first" || s_first=-
+[ "$(wc -l <"$work/vmpk.first")" -eq "$rounds" ] && ! grep -q lost "$work/vmpk.first" || v_first=-
+if [ -n "$s_why" ]; then
+  s_start=- s_rss=- s_cpu=- s_med=- s_p99=- s_min=- s_max=- s_first=-
+fi
+if [ -n "$v_why" ]; then
+  v_start=- v_rss=- v_cpu=- v_med=- v_p99=- v_min=- v_max=- v_first=-
+fi
+
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b != "-" && b > 0) printf "%.2fx", a / b; else print "-"}'
+}
+row() { printf '%-34s %10s %10s %8s  %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
 printf '%-34s %10s %10s %8s  %s\n' "" Sonvirel VMPK ratio goal
-printf '%-34s %10s %10s %8s  %s\n' "start -> window mapped, ms" "$s_start" "$v_start" \
-  "$(ratio "$s_start" "$v_start")" "<= 0.5x"
-printf '%-34s %10s %10s %8s  %s\n' "peak RSS, MiB" "$s_rss" "$v_rss" \
-  "$(ratio "$s_rss" "$v_rss")" "<= 100 MiB (FluidR3), <= 60 MiB (TimGM6mb)"
-printf '%-34s %10s %10s %8s  %s\n' "CPU while idle, % of a core" "$s_cpu" "$v_cpu" \
-  "$(ratio "$s_cpu" "$v_cpu")" "<= 0.5 %"
+row "start -> window mapped, ms" "$s_start" "$v_start" "<= 0.5x"
+row "peak RSS, MiB" "$s_rss" "$v_rss" "<= 100 MiB (FluidR3), <= 60 MiB (TimGM6mb)"
+row "CPU while idle, % of a core" "$s_cpu" "$v_cpu" "<= 0.5 %"
+row "press -> note-on median, ms" "$s_med" "$v_med" "<= 0.8x"
+row "press -> note-on p99, ms" "$s_p99" "$v_p99" "<= 3 ms"
+row "press -> note-on lowest, ms" "$s_min" "$v_min" ""
+row "press -> note-on highest, ms" "$s_max" "$v_max" ""
+row "first note of another instrument" "$s_first" "$v_first" \
+  "median ms; programs $(notes sonvirel program) / $(notes vmpk program)"

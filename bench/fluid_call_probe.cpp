@@ -1,0 +1,115 @@
+// Preloaded into a program that plays through FluidSynth (LD_PRELOAD), so that two
+// programs can be timed alike without touching either. Each note-on, program change,
+// soundfont load and audio driver start becomes one line on the file descriptor named by
+// FLUID_CALL_PROBE_FD, and then goes on to FluidSynth unchanged:
+//   note-on <CLOCK_MONOTONIC ns> <channel> <key> <velocity>
+//   soundfont <id or -1> <path>
+//   audio-driver <audio.driver> ok|failed
+//   program-change <channel> <program>
+// CLOCK_MONOTONIC is the clock of std::chrono::steady_clock: the presser's stamps and
+// these compare directly. Without the variable it only passes the calls on.
+#include <fluidsynth.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+int probeFd() {
+  static const int fd = [] {
+    const char* value = std::getenv("FLUID_CALL_PROBE_FD");
+    return value && *value ? std::atoi(value) : -1;
+  }();
+  return fd;
+}
+
+// One write per line: lines from several threads stay whole on a pipe.
+void tell(const char* line, int length) {
+  const int fd = probeFd();
+  if (fd < 0 || length <= 0)
+    return;
+  const auto size = static_cast<std::size_t>(length);
+  [[maybe_unused]] const ssize_t written = write(fd, line, size < 512 ? size : 511);
+}
+
+// The real function, FluidSynth's own: the next definition after ours, or, when the
+// library came in privately with a plugin (RTLD_LOCAL), the one in that loaded library.
+// The probe does not link FluidSynth, so that it loads nothing the program would not.
+template <typename Function> Function real(const char* name) {
+  void* symbol = dlsym(RTLD_NEXT, name);
+  if (!symbol) {
+    if (void* library = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_NOLOAD))
+      symbol = dlsym(library, name);
+  }
+  if (!symbol) {
+    std::fprintf(stderr, "fluid_call_probe: %s not found\n", name);
+    std::abort();
+  }
+  return reinterpret_cast<Function>(symbol);
+}
+
+void tellDriver(fluid_settings_t* settings, bool started) {
+  char driver[64] = "?";
+  using CopyStr = int (*)(fluid_settings_t*, const char*, char*, int);
+  static const auto copyStr = real<CopyStr>("fluid_settings_copystr");
+  copyStr(settings, "audio.driver", driver, sizeof driver);
+  char line[128];
+  tell(line,
+       std::snprintf(line, sizeof line, "audio-driver %s %s\n", driver, started ? "ok" : "failed"));
+}
+
+} // namespace
+
+extern "C" {
+
+int fluid_synth_noteon(fluid_synth_t* synth, int channel, int key, int velocity) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  using NoteOn = int (*)(fluid_synth_t*, int, int, int);
+  static const auto noteOn = real<NoteOn>("fluid_synth_noteon");
+  char line[96];
+  tell(line, std::snprintf(line, sizeof line, "note-on %lld %d %d %d\n",
+                           static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, channel,
+                           key, velocity));
+  return noteOn(synth, channel, key, velocity);
+}
+
+int fluid_synth_sfload(fluid_synth_t* synth, const char* path, int resetPresets) {
+  using SfLoad = int (*)(fluid_synth_t*, const char*, int);
+  static const auto sfLoad = real<SfLoad>("fluid_synth_sfload");
+  const int id = sfLoad(synth, path, resetPresets);
+  char line[480];
+  tell(line, std::snprintf(line, sizeof line, "soundfont %d %s\n", id, path ? path : "(null)"));
+  return id;
+}
+
+int fluid_synth_program_change(fluid_synth_t* synth, int channel, int program) {
+  using ProgramChange = int (*)(fluid_synth_t*, int, int);
+  static const auto programChange = real<ProgramChange>("fluid_synth_program_change");
+  const int result = programChange(synth, channel, program);
+  char line[64];
+  tell(line, std::snprintf(line, sizeof line, "program-change %d %d\n", channel, program));
+  return result;
+}
+
+fluid_audio_driver_t* new_fluid_audio_driver(fluid_settings_t* settings, fluid_synth_t* synth) {
+  using NewDriver = fluid_audio_driver_t* (*)(fluid_settings_t*, fluid_synth_t*);
+  static const auto newDriver = real<NewDriver>("new_fluid_audio_driver");
+  fluid_audio_driver_t* driver = newDriver(settings, synth);
+  tellDriver(settings, driver != nullptr);
+  return driver;
+}
+
+fluid_audio_driver_t* new_fluid_audio_driver2(fluid_settings_t* settings, fluid_audio_func_t render,
+                                              void* data) {
+  using NewDriver2 = fluid_audio_driver_t* (*)(fluid_settings_t*, fluid_audio_func_t, void*);
+  static const auto newDriver2 = real<NewDriver2>("new_fluid_audio_driver2");
+  fluid_audio_driver_t* driver = newDriver2(settings, render, data);
+  tellDriver(settings, driver != nullptr);
+  return driver;
+}
+
+} // extern "C"

@@ -1,0 +1,329 @@
+// Starts a program with fluid_call_probe preloaded, presses a point of its window through
+// XTest as a user does, a second apart, and reports how long each press took to reach
+// FluidSynth as a note-on: from just before the XTest request to the probe's stamp, both
+// by the monotonic clock. One untimed press first warms the synthesizer up. Then asks the
+// window to close, as a window manager's close button does.
+//
+//   press_to_note_on [options] NAME PROBE -- PROGRAM [ARGS...]
+//     --key N          press the middle of Sonvirel's key N (its window layout)
+//     --at X,Y         press this point of the window instead (client pixels)
+//     --presses N      timed presses (5)
+//     --gap-ms MS      from press to press (1000)
+//     --settle-ms MS   after the window is mapped, before the first press (3000)
+//     --switch-instrument N   afterwards, click Sonvirel's instrument option N, then
+//     --switch-key KEYSYM     or press this key, and time one more press: the first note
+//                             of another instrument
+//
+// Output, one fact a line: every line the probe wrote other than note-ons, prefixed with
+// "probe ", then "libfluidsynth mapped|missing", "note K" for the key the warm-up press
+// played, and "ms A B C ..." with one figure a timed press (a lost press is "lost"); after
+// a switch, "program P" for what channel 0 was given by the note-on after it, and
+// "first-ms A" for that press, or "no program change".
+// Exit status 1 when no window came or the warm-up press never reached FluidSynth.
+#include "window_layout.h"
+#include "x_display.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The child's end of the probe's pipe, out of the way of the usual descriptors.
+constexpr int ProbeFd = 213;
+
+struct Options {
+  std::optional<int> key;
+  int x = -1, y = -1;
+  int presses = 5;
+  int gapMs = 1000;
+  int settleMs = 3000;
+  std::optional<int> switchInstrument;
+  std::string switchKey;
+  std::string name, probe;
+  char** command = nullptr;
+};
+
+[[noreturn]] void usage(const char* self) {
+  std::fprintf(stderr,
+               "usage: %s [--key N | --at X,Y] [--presses N] [--gap-ms MS] [--settle-ms MS] "
+               "[--switch-instrument N | --switch-key KEYSYM] NAME PROBE -- PROGRAM [ARGS...]\n",
+               self);
+  std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+  Options o;
+  int i = 1;
+  for (; i + 1 < argc && !std::strncmp(argv[i], "--", 2) && std::strcmp(argv[i], "--"); i += 2) {
+    const std::string option = argv[i];
+    const char* value = argv[i + 1];
+    if (option == "--key")
+      o.key = std::atoi(value);
+    else if (option == "--at" && std::sscanf(value, "%d,%d", &o.x, &o.y) == 2)
+      continue;
+    else if (option == "--presses")
+      o.presses = std::max(1, std::atoi(value));
+    else if (option == "--gap-ms")
+      o.gapMs = std::max(0, std::atoi(value));
+    else if (option == "--settle-ms")
+      o.settleMs = std::max(0, std::atoi(value));
+    else if (option == "--switch-instrument")
+      o.switchInstrument = std::atoi(value);
+    else if (option == "--switch-key")
+      o.switchKey = value;
+    else
+      usage(argv[0]);
+  }
+  if (argc - i < 4 || std::strcmp(argv[i + 2], "--"))
+    usage(argv[0]);
+  o.name = argv[i];
+  o.probe = argv[i + 1];
+  o.command = argv + i + 3;
+  if (o.key) {
+    sonvirel::desktop::layout::keyPoint(*o.key, o.x, o.y);
+  } else if (o.x < 0) {
+    usage(argv[0]);
+  }
+  return o;
+}
+
+// The probe's lines, as they come.
+class ProbeLines {
+public:
+  explicit ProbeLines(int fd) : fd_(fd) {}
+  ~ProbeLines() { close(fd_); }
+
+  // The next whole line, or nothing once the deadline passed or the writers are gone.
+  std::optional<std::string> next(Clock::time_point deadline) {
+    for (;;) {
+      const auto end = buffer_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+      if (left < 0)
+        return std::nullopt;
+      pollfd fd{fd_, POLLIN, 0};
+      if (poll(&fd, 1, int(left) + 1) <= 0)
+        continue;
+      char chunk[4096];
+      const ssize_t got = read(fd_, chunk, sizeof chunk);
+      if (got <= 0)
+        return std::nullopt;
+      buffer_.append(chunk, std::size_t(got));
+    }
+  }
+
+private:
+  int fd_;
+  std::string buffer_;
+};
+
+struct NoteOn {
+  Clock::time_point at;
+  int key = 0;
+};
+
+// The last program channel 0 was given; other channels may hold preloaded programs.
+std::optional<int> channelZeroProgram;
+
+// The next note-on with a velocity (a note-on of velocity 0 is a release); other lines
+// but program changes are passed on to standard output.
+std::optional<NoteOn> awaitNoteOn(ProbeLines& lines, Clock::time_point deadline) {
+  while (const auto line = lines.next(deadline)) {
+    long long ns = 0;
+    int channel = 0, key = 0, velocity = 0, program = 0;
+    if (std::sscanf(line->c_str(), "note-on %lld %d %d %d", &ns, &channel, &key, &velocity) == 4) {
+      if (velocity > 0)
+        return NoteOn{Clock::time_point(std::chrono::nanoseconds(ns)), key};
+    } else if (std::sscanf(line->c_str(), "program-change %d %d", &channel, &program) == 2) {
+      if (channel == 0)
+        channelZeroProgram = program;
+    } else {
+      std::printf("probe %s\n", line->c_str());
+    }
+  }
+  return std::nullopt;
+}
+
+// Passes on what comes until the deadline; a note-on then is no press of ours.
+void passOnUntil(ProbeLines& lines, Clock::time_point deadline) {
+  while (Clock::now() < deadline && awaitNoteOn(lines, deadline)) {
+  }
+}
+
+bool mapsFluidSynth(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("libfluidsynth") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// Asks, then insists: a program slow to close must not hold up the next round.
+void closeAndReap(sonvirel::desktop::XDisplay& x, sonvirel::desktop::WindowId window, pid_t child) {
+  if (window)
+    x.askToClose(window);
+  const auto start = Clock::now();
+  int signalSent = window ? 0 : SIGTERM;
+  if (!window)
+    kill(-child, SIGTERM);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) != child) {
+    const auto waited = Clock::now() - start;
+    if (signalSent == 0 && waited > std::chrono::seconds(3)) {
+      kill(-child, SIGTERM);
+      signalSent = SIGTERM;
+    } else if (signalSent == SIGTERM && waited > std::chrono::seconds(8)) {
+      kill(-child, SIGKILL);
+      signalSent = SIGKILL;
+    }
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+}
+
+// One press from just before the XTest request to the note-on, held 100 ms; " 1.234" or
+// " lost".
+std::string timedPress(sonvirel::desktop::XDisplay& x, ProbeLines& lines,
+                       Clock::time_point& pressed) {
+  pressed = Clock::now();
+  x.press();
+  x.sync();
+  const auto reached = awaitNoteOn(lines, pressed + std::chrono::seconds(5));
+  char figure[32] = " lost";
+  if (reached) {
+    std::snprintf(figure, sizeof figure, " %.3f",
+                  std::chrono::duration<double, std::milli>(reached->at - pressed).count());
+  }
+  std::this_thread::sleep_until(pressed + milliseconds(100));
+  x.release();
+  x.sync();
+  return figure;
+}
+
+pid_t startWithProbe(const Options& o, int probeWriteFd) {
+  const pid_t child = fork();
+  if (child != 0)
+    return child;
+  setpgid(0, 0); // its own group, so that whatever it starts goes with it
+  dup2(probeWriteFd, ProbeFd);
+  if (probeWriteFd != ProbeFd)
+    close(probeWriteFd);
+  setenv("FLUID_CALL_PROBE_FD", std::to_string(ProbeFd).c_str(), 1);
+  const char* preload = std::getenv("LD_PRELOAD");
+  const std::string preloads = preload && *preload ? o.probe + ":" + preload : o.probe;
+  setenv("LD_PRELOAD", preloads.c_str(), 1);
+  execvp(o.command[0], o.command);
+  std::perror("press_to_note_on: exec");
+  _exit(127);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse(argc, argv);
+  if (access(o.probe.c_str(), R_OK) != 0) {
+    std::fprintf(stderr, "press_to_note_on: no probe library at %s\n", o.probe.c_str());
+    return 2;
+  }
+  const auto x = sonvirel::desktop::XDisplay::open();
+  if (!x) {
+    std::fprintf(stderr, "press_to_note_on: cannot open the X display (or it lacks XTest)\n");
+    return 2;
+  }
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    std::perror("press_to_note_on: pipe");
+    return 2;
+  }
+  const pid_t child = startWithProbe(o, pipeFds[1]);
+  close(pipeFds[1]);
+  if (child < 0) {
+    std::perror("press_to_note_on: fork");
+    return 2;
+  }
+  ProbeLines lines(pipeFds[0]);
+
+  const auto window = x->awaitMapped(o.name, std::chrono::seconds(30));
+  if (!window) {
+    std::fprintf(stderr, "press_to_note_on: no window \"%s\" within 30 s\n", o.name.c_str());
+    closeAndReap(*x, 0, child);
+    return 1;
+  }
+  int originX = 0, originY = 0;
+  x->origin(window, originX, originY);
+  x->moveTo(originX + o.x, originY + o.y);
+  x->sync();
+  passOnUntil(lines, Clock::now() + milliseconds(o.settleMs)); // the program settles
+  std::printf("libfluidsynth %s\n", mapsFluidSynth(child) ? "mapped" : "missing");
+
+  x->press();
+  x->sync();
+  const auto warmUp = awaitNoteOn(lines, Clock::now() + std::chrono::seconds(10));
+  std::this_thread::sleep_for(milliseconds(100));
+  x->release();
+  x->sync();
+  if (!warmUp) {
+    std::printf("no note-on within 10 s of the first press\n");
+    std::fflush(stdout);
+    closeAndReap(*x, window, child);
+    return 1;
+  }
+  std::printf("note %d\n", warmUp->key);
+
+  std::string figures = "ms";
+  auto next = Clock::now() + milliseconds(o.gapMs);
+  Clock::time_point pressed;
+  for (int press = 0; press < o.presses; ++press) {
+    passOnUntil(lines, next);
+    figures += timedPress(*x, lines, pressed);
+    next = pressed + milliseconds(o.gapMs);
+  }
+  std::printf("%s\n", figures.c_str());
+
+  if (o.switchInstrument || !o.switchKey.empty()) {
+    passOnUntil(lines, next);
+    channelZeroProgram.reset();
+    if (o.switchInstrument) {
+      const auto option = sonvirel::desktop::layout::instrumentOption(*o.switchInstrument);
+      x->moveTo(originX + option.centreX(), originY + option.centreY());
+      x->press();
+      x->release();
+      x->moveTo(originX + o.x, originY + o.y);
+    } else {
+      x->pressKey(o.switchKey);
+      x->releaseKey(o.switchKey);
+    }
+    x->sync();
+    // A program may go out at the switch, or only with the next note.
+    passOnUntil(lines, Clock::now() + milliseconds(o.gapMs));
+    const std::string figure = timedPress(*x, lines, pressed);
+    if (channelZeroProgram)
+      std::printf("program %d\nfirst-ms%s\n", *channelZeroProgram, figure.c_str());
+    else
+      std::printf("no program change\n");
+  }
+  std::fflush(stdout);
+  closeAndReap(*x, window, child);
+  return 0;
+}
