@@ -78,6 +78,7 @@ bool KeptAudioDriver::pausedAfterSilentBlock(std::uint32_t wakesBefore) {
   wake_.wait(lock, [&] { return stopping_ || closingDriver_ || wakes_.load() != wakesBefore; });
   beat(); // before the pause ends, or the watcher would find the output lost
   paused_.store(false);
+  wake_.notify_all(); // the watcher sleeps through a pause
   silentSince_ = 0;
   return true;
 }
@@ -101,8 +102,12 @@ bool KeptAudioDriver::beatLately() const {
 void KeptAudioDriver::watch() {
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, LostAfter / 4, [this] { return stopping_; })) {
-    // A paused driver asks for nothing on purpose.
-    if (paused_.load() || beatLately())
+    // A paused driver asks for nothing on purpose: nothing to watch until it resumes.
+    if (paused_.load()) {
+      wake_.wait(lock, [this] { return stopping_ || !paused_.load(); });
+      continue;
+    }
+    if (beatLately())
       continue;
     std::fprintf(stderr, "Sonvirel lost its audio output (%s); trying to open it again.\n",
                  name_.c_str());
