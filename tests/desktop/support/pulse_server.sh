@@ -16,7 +16,7 @@ start() {
     "$dir/pulse/home"
   cat >"$dir/pulse/server.pa" <<PA
 load-module module-native-protocol-unix socket=$runtime/native auth-anonymous=1
-load-module module-null-sink sink_name=heard rate=48000 channels=2
+load-module module-null-sink sink_name=heard rate=48000 channels=2 norewinds=1
 set-default-sink heard
 PA
   printf 'autospawn = no\n' >"$dir/pulse/client.conf"
