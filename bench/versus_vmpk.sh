@@ -7,7 +7,7 @@
 # and its ratio to VMPK; judges nothing. VMPK's figures are printed only once it is
 # verified to play through FluidSynth with the soundfont, into our PulseAudio server.
 #
-#   bench/versus_vmpk.sh [EXECUTABLE]    default: build/default/app/sonvirel
+#   bench/versus_vmpk.sh [EXECUTABLE]    default: build/default/sonvirel
 #   SOUNDFONT=FILE    default: FluidR3_GM (Debian's fluid-soundfont-gm, which the script
 #                     does not install: it would become the system's default soundfont)
 #   RUNS=5 starts of each; IDLE_SECONDS=20 of idle CPU after SETTLE_SECONDS=5
@@ -16,7 +16,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-exe=$(realpath "${1:-$root/build/default/app/sonvirel}")
+exe=$(realpath "${1:-$root/build/default/sonvirel}")
 soundfont=${SOUNDFONT:-/usr/share/sounds/sf2/FluidR3_GM.sf2}
 runs=${RUNS:-5}
 idle=${IDLE_SECONDS:-20}

@@ -14,6 +14,8 @@ runtime=$dir/pulse/runtime
 start() {
   mkdir -p -m 700 "$dir/pulse" "$runtime" "$dir/pulse/state" "$dir/pulse/config" \
     "$dir/pulse/home"
+  # No rewinds: after each underrun of the program's 5 ms stream they put the null sink
+  # hundreds of milliseconds ahead of the clock, and writes to it then waited for seconds.
   cat >"$dir/pulse/server.pa" <<PA
 load-module module-native-protocol-unix socket=$runtime/native auth-anonymous=1
 load-module module-null-sink sink_name=heard rate=48000 channels=2 norewinds=1
