@@ -39,11 +39,12 @@ const QRegion& KeyShape::uncovered() {
   return uncovered_;
 }
 
+// The pixels of drawRect with a one-pixel black pen, as two fills: stroking the
+// outline took most of a key's paint.
 void KeyShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setPen(Qt::black);
-  p.setBrush(brush_);
-  p.drawRect(0, 0, width() - 1, height() - 1);
+  p.fillRect(rect(), Qt::black);
+  p.fillRect(rect().adjusted(1, 1, -1, -1), brush_);
 }
 
 void KeyShape::mousePressEvent(QMouseEvent* event) {
