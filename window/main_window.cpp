@@ -26,6 +26,9 @@ constexpr int ToneMs = 1000;
 } // namespace
 
 MainWindow::MainWindow() {
+  // Learns where this thread's stack ends now rather than at the first key, where
+  // reading it from /proc took half a millisecond.
+  stackHasRoomForNesting();
   settings_.setPlaybackActivity(&player_);
   sounder_.setPlaybackActivity(&player_);
   buildLayout();
