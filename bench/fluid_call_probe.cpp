@@ -5,7 +5,7 @@
 //   note-on <CLOCK_MONOTONIC ns> <channel> <key> <velocity>
 //   soundfont <id or -1> <path>
 //   audio-driver <audio.driver> ok|failed
-//   program-change <channel> <program>
+//   program-change <CLOCK_MONOTONIC ns> <channel> <program>
 // CLOCK_MONOTONIC is the clock of std::chrono::steady_clock: the presser's stamps and
 // these compare directly. Without the variable it only passes the calls on.
 #include <fluidsynth.h>
@@ -87,11 +87,15 @@ int fluid_synth_sfload(fluid_synth_t* synth, const char* path, int resetPresets)
 }
 
 int fluid_synth_program_change(fluid_synth_t* synth, int channel, int program) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
   using ProgramChange = int (*)(fluid_synth_t*, int, int);
   static const auto programChange = real<ProgramChange>("fluid_synth_program_change");
   const int result = programChange(synth, channel, program);
-  char line[64];
-  tell(line, std::snprintf(line, sizeof line, "program-change %d %d\n", channel, program));
+  char line[96];
+  tell(line, std::snprintf(line, sizeof line, "program-change %lld %d %d\n",
+                           static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, channel,
+                           program));
   return result;
 }
 

@@ -142,8 +142,10 @@ struct NoteOn {
   int key = 0;
 };
 
-// The last program channel 0 was given; other channels may hold preloaded programs.
+// The last program channel 0 was given, and when; other channels may hold preloaded
+// programs.
 std::optional<int> channelZeroProgram;
+Clock::time_point channelZeroProgramAt;
 
 // The next note-on with a velocity (a note-on of velocity 0 is a release); other lines
 // but program changes are passed on to standard output.
@@ -154,9 +156,12 @@ std::optional<NoteOn> awaitNoteOn(ProbeLines& lines, Clock::time_point deadline)
     if (std::sscanf(line->c_str(), "note-on %lld %d %d %d", &ns, &channel, &key, &velocity) == 4) {
       if (velocity > 0)
         return NoteOn{Clock::time_point(std::chrono::nanoseconds(ns)), key};
-    } else if (std::sscanf(line->c_str(), "program-change %d %d", &channel, &program) == 2) {
-      if (channel == 0)
+    } else if (std::sscanf(line->c_str(), "program-change %lld %d %d", &ns, &channel, &program) ==
+               3) {
+      if (channel == 0) {
         channelZeroProgram = program;
+        channelZeroProgramAt = Clock::time_point(std::chrono::nanoseconds(ns));
+      }
     } else {
       std::printf("probe %s\n", line->c_str());
     }
@@ -205,11 +210,13 @@ void closeAndReap(sonvirel::desktop::XDisplay& x, sonvirel::desktop::WindowId wi
 // One press from just before the XTest request to the note-on, held 100 ms; " 1.234" or
 // " lost".
 std::string timedPress(sonvirel::desktop::XDisplay& x, ProbeLines& lines,
-                       Clock::time_point& pressed) {
+                       Clock::time_point& pressed, std::optional<NoteOn>* note = nullptr) {
   pressed = Clock::now();
   x.press();
   x.sync();
   const auto reached = awaitNoteOn(lines, pressed + std::chrono::seconds(5));
+  if (note)
+    *note = reached;
   char figure[32] = " lost";
   if (reached) {
     std::snprintf(figure, sizeof figure, " %.3f",
@@ -317,11 +324,17 @@ int main(int argc, char** argv) {
     x->sync();
     // A program may go out at the switch, or only with the next note.
     passOnUntil(lines, Clock::now() + milliseconds(o.gapMs));
-    const std::string figure = timedPress(*x, lines, pressed);
+    std::optional<NoteOn> note;
+    const std::string figure = timedPress(*x, lines, pressed, &note);
     if (channelZeroProgram)
       std::printf("program %d\nfirst-ms%s\n", *channelZeroProgram, figure.c_str());
     else
       std::printf("no program change\n");
+    // Sent with the press, the program change is timed to the note-on it precedes.
+    if (channelZeroProgram && note && channelZeroProgramAt >= pressed)
+      std::printf(
+          "change-to-note-on-ms %.3f\n",
+          std::chrono::duration<double, std::milli>(note->at - channelZeroProgramAt).count());
   }
   std::fflush(stdout);
   closeAndReap(*x, window, child);

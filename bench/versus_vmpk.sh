@@ -138,6 +138,7 @@ press_round() {
   printf '%s\n' "$out" >>"$work/$who.log"
   printf '%s\n' "$out" | awk '/^ms / {for (i = 2; i <= NF; ++i) print $i}' >>"$work/$who.ms"
   printf '%s\n' "$out" | awk '/^first-ms / {print $2}' >>"$work/$who.first"
+  printf '%s\n' "$out" | awk '/^change-to-note-on-ms / {print $2}' >>"$work/$who.change"
 }
 
 # Why the log of rounds does not show a program on FluidSynth with the soundfont,
@@ -173,8 +174,8 @@ echo "  soundfont $soundfont; $runs starts each; idle $idle s after $settle s;" 
   "$rounds x $presses presses each; $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
 # Presses first: they also show what each program really plays through.
-: >"$work/sonvirel.ms" && : >"$work/sonvirel.first"
-: >"$work/vmpk.ms" && : >"$work/vmpk.first"
+: >"$work/sonvirel.ms" && : >"$work/sonvirel.first" && : >"$work/sonvirel.change"
+: >"$work/vmpk.ms" && : >"$work/vmpk.first" && : >"$work/vmpk.change"
 for _ in $(seq "$rounds"); do
   press_round sonvirel "${sonvirel_press[@]}" "$sonvirel_title" \
     "$tools/libfluid_call_probe.so" -- "${sonvirel_cmd[@]}"
@@ -236,3 +237,7 @@ row "press -> note-on lowest, ms" "$s_min" "$v_min" ""
 row "press -> note-on highest, ms" "$s_max" "$v_max" ""
 row "first note of another instrument" "$s_first" "$v_first" \
   "median ms; programs $(notes sonvirel program) / $(notes vmpk program)"
+# Only a program that goes out with the note has a gap to it; the highest over the rounds.
+gap() { if [ -s "$work/$1.change" ] && [ -z "$2" ]; then sort -g "$work/$1.change" | tail -n1; else echo -; fi; }
+row "  its program change -> note-on" "$(gap sonvirel "$s_why")" "$(gap vmpk "$v_why")" \
+  "highest ms; <= 1 ms (VMPK sends it at the switch)"
