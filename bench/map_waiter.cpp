@@ -5,6 +5,7 @@
 //   timeout <seconds waited>               (no such window appeared)
 //
 //   map_waiter [--timeout S] NAME -- PROGRAM [ARGS...]
+#include "child_reaper.h"
 #include "x_display.h"
 
 #include <chrono>
@@ -21,26 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The exit status, after asking nicely and then less so.
-int Reap(pid_t child) {
-  int status = 0;
-  const auto start = Clock::now();
-  int signalSent = 0;
-  for (;;) {
-    if (waitpid(child, &status, WNOHANG) == child)
-      break;
-    const auto waited = Clock::now() - start;
-    if (signalSent == 0 && waited > std::chrono::seconds(10)) {
-      kill(-child, SIGTERM);
-      signalSent = SIGTERM;
-    } else if (signalSent == SIGTERM && waited > std::chrono::seconds(15)) {
-      kill(-child, SIGKILL);
-      signalSent = SIGKILL;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+// A program asked to close gets this long before it is told, and then made, to end.
+constexpr std::chrono::milliseconds ReapTerminatesAfter{10000};
+constexpr std::chrono::milliseconds ReapKillsAfter{15000};
 
 } // namespace
 
@@ -81,12 +65,12 @@ int main(int argc, char** argv) {
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!window) {
     kill(-child, SIGTERM);
-    Reap(child);
+    sonvirel::bench::reapChild(child, ReapTerminatesAfter, ReapKillsAfter);
     std::printf("timeout %d\n", timeout);
     return 1;
   }
   display->askToClose(window);
-  const int status = Reap(child);
+  const int status = sonvirel::bench::reapChild(child, ReapTerminatesAfter, ReapKillsAfter);
   std::printf("mapped %.1f exit %d\n", ms, status);
   return 0;
 }

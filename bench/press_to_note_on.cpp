@@ -20,6 +20,7 @@
 // a switch, "program P" for what channel 0 was given by the note-on after it, and
 // "first-ms A" for that press, or "no program change".
 // Exit status 1 when no window came or the warm-up press never reached FluidSynth.
+#include "child_reaper.h"
 #include "window_layout.h"
 #include "x_display.h"
 
@@ -189,22 +190,9 @@ bool mapsFluidSynth(pid_t pid) {
 void closeAndReap(sonvirel::desktop::XDisplay& x, sonvirel::desktop::WindowId window, pid_t child) {
   if (window)
     x.askToClose(window);
-  const auto start = Clock::now();
-  int signalSent = window ? 0 : SIGTERM;
-  if (!window)
+  else
     kill(-child, SIGTERM);
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) != child) {
-    const auto waited = Clock::now() - start;
-    if (signalSent == 0 && waited > std::chrono::seconds(3)) {
-      kill(-child, SIGTERM);
-      signalSent = SIGTERM;
-    } else if (signalSent == SIGTERM && waited > std::chrono::seconds(8)) {
-      kill(-child, SIGKILL);
-      signalSent = SIGKILL;
-    }
-    std::this_thread::sleep_for(milliseconds(10));
-  }
+  sonvirel::bench::reapChild(child, std::chrono::seconds(3), std::chrono::seconds(8));
 }
 
 // One press from just before the XTest request to the note-on, held 100 ms; " 1.234" or

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+
+namespace sonvirel::bench {
+
+// Waits for a program that leads its own process group to end, asking less nicely the
+// longer it takes: SIGTERM to the group after terminateAfter, SIGKILL after killAfter.
+// Returns its exit status, or 128 plus the signal that ended it.
+inline int reapChild(pid_t child, std::chrono::milliseconds terminateAfter,
+                     std::chrono::milliseconds killAfter) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  int signalSent = 0;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) != child) {
+    const auto waited = Clock::now() - start;
+    if (signalSent == 0 && waited > terminateAfter) {
+      kill(-child, SIGTERM);
+      signalSent = SIGTERM;
+    } else if (signalSent == SIGTERM && waited > killAfter) {
+      kill(-child, SIGKILL);
+      signalSent = SIGKILL;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace sonvirel::bench
