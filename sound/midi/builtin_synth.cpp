@@ -188,10 +188,12 @@ void BuiltinSynth::deliver(ShortMessage message) {
     fluid_synth_key_pressure(synth_, channel, data1, data2);
     break;
   case 0xB0:
+    programs_.controlChanged(channel, data1);
     fluid_synth_cc(synth_, channel, data1, data2);
     break;
   case ShortMessage::ProgramChange:
-    fluid_synth_program_change(synth_, channel, data1);
+    if (programs_.takesEffect(channel, data1))
+      fluid_synth_program_change(synth_, channel, data1);
     break;
   case 0xD0:
     fluid_synth_channel_pressure(synth_, channel, data1);

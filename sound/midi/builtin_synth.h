@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/midi/channel_programs.h"
 #include "sound/midi/kept_audio_driver.h"
 #include "sound/midi/output_volume.h"
 #include "sound/midi/peak_limiter.h"
@@ -107,6 +108,7 @@ private:
   mutable std::condition_variable loadedChanged_;
   std::atomic<bool> loaded_{false};
   std::vector<ShortMessage> pending_;
+  ChannelPrograms programs_;               // only deliver() touches it
   std::unique_ptr<KeptAudioDriver> audio_; // it renders from the synthesizer
   std::string soundfont_;
   std::string audioDriver_;

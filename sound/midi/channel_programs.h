@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace sonvirel {
+
+// Which program each MIDI channel was last given, so that a program change that would
+// choose the same preset again can be left out. The window sends one before every
+// key's note, and with dynamic sample loading FluidSynth answers each by releasing
+// and taking again every sample of the preset: up to a quarter of a millisecond
+// spent before the note-on. A bank select since makes the next change count.
+class ChannelPrograms {
+public:
+  // True when the program change must reach the synthesizer; it is then noted.
+  bool takesEffect(int channel, int program) {
+    if (channel < 0 || channel >= Channels)
+      return true;
+    if (programs_[channel] == program)
+      return false;
+    programs_[channel] = program;
+    return true;
+  }
+
+  void controlChanged(int channel, int controller) {
+    if (channel >= 0 && channel < Channels &&
+        (controller == BankSelectCoarse || controller == BankSelectFine))
+      programs_[channel] = Unknown;
+  }
+
+private:
+  static constexpr int Channels = 16;
+  static constexpr int Unknown = -1;
+  static constexpr int BankSelectCoarse = 0;
+  static constexpr int BankSelectFine = 32;
+  std::array<int, Channels> programs_{Unknown, Unknown, Unknown, Unknown, Unknown, Unknown,
+                                      Unknown, Unknown, Unknown, Unknown, Unknown, Unknown,
+                                      Unknown, Unknown, Unknown, Unknown};
+};
+
+} // namespace sonvirel
