@@ -6,10 +6,15 @@
 //   soundfont <id or -1> <path>
 //   audio-driver <audio.driver> ok|failed
 //   program-change <CLOCK_MONOTONIC ns> <channel> <program>
+//   x-button-press <CLOCK_MONOTONIC ns>
+// The last is when a mouse button press came out of the program's X connection (both Qt 5
+// and Qt 6 read it on a thread of their own with xcb), which splits a press's time into
+// the X server's part and the program's.
 // CLOCK_MONOTONIC is the clock of std::chrono::steady_clock: the presser's stamps and
 // these compare directly. Without the variable it only passes the calls on.
 #include <fluidsynth.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +31,12 @@ int probeFd() {
   return fd;
 }
 
+long long monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 // One write per line: lines from several threads stay whole on a pipe.
 void tell(const char* line, int length) {
   const int fd = probeFd();
@@ -35,14 +46,15 @@ void tell(const char* line, int length) {
   [[maybe_unused]] const ssize_t written = write(fd, line, size < 512 ? size : 511);
 }
 
-// The real function, FluidSynth's own: the next definition after ours, or, when the
-// library came in privately with a plugin (RTLD_LOCAL), the one in that loaded library.
-// The probe does not link FluidSynth, so that it loads nothing the program would not.
-template <typename Function> Function real(const char* name) {
+// The real function, FluidSynth's or xcb's own: the next definition after ours, or, when
+// the library came in privately with a plugin (RTLD_LOCAL), the one in that loaded
+// library. The probe links neither, so that it loads nothing the program would not.
+template <typename Function>
+Function real(const char* name, const char* library = "libfluidsynth.so.3") {
   void* symbol = dlsym(RTLD_NEXT, name);
   if (!symbol) {
-    if (void* library = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_NOLOAD))
-      symbol = dlsym(library, name);
+    if (void* loaded = dlopen(library, RTLD_NOW | RTLD_NOLOAD))
+      symbol = dlsym(loaded, name);
   }
   if (!symbol) {
     std::fprintf(stderr, "fluid_call_probe: %s not found\n", name);
@@ -61,19 +73,42 @@ void tellDriver(fluid_settings_t* settings, bool started) {
        std::snprintf(line, sizeof line, "audio-driver %s %s\n", driver, started ? "ok" : "failed"));
 }
 
+// The first bytes of an X event as xcb hands it over. A GenericEvent (XInput 2, where Qt
+// takes its mouse from) carries its own event type.
+struct XEventStart {
+  std::uint8_t responseType;
+  std::uint8_t extension;
+  std::uint16_t sequence;
+  std::uint32_t length;
+  std::uint16_t genericType;
+};
+constexpr int ButtonPress = 4;
+constexpr int GenericEvent = 35;
+constexpr int XInputButtonPress = 4;
+
+void* tellButtonPress(void* event) {
+  if (!event)
+    return event;
+  const auto* start = static_cast<const XEventStart*>(event);
+  const int type = start->responseType & 0x7f;
+  if (type == ButtonPress || (type == GenericEvent && start->genericType == XInputButtonPress)) {
+    char line[64];
+    tell(line, std::snprintf(line, sizeof line, "x-button-press %lld\n", monotonicNs()));
+  }
+  return event;
+}
+
 } // namespace
 
 extern "C" {
 
 int fluid_synth_noteon(fluid_synth_t* synth, int channel, int key, int velocity) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long now = monotonicNs();
   using NoteOn = int (*)(fluid_synth_t*, int, int, int);
   static const auto noteOn = real<NoteOn>("fluid_synth_noteon");
   char line[96];
-  tell(line, std::snprintf(line, sizeof line, "note-on %lld %d %d %d\n",
-                           static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, channel,
-                           key, velocity));
+  tell(line,
+       std::snprintf(line, sizeof line, "note-on %lld %d %d %d\n", now, channel, key, velocity));
   return noteOn(synth, channel, key, velocity);
 }
 
@@ -87,15 +122,13 @@ int fluid_synth_sfload(fluid_synth_t* synth, const char* path, int resetPresets)
 }
 
 int fluid_synth_program_change(fluid_synth_t* synth, int channel, int program) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long now = monotonicNs();
   using ProgramChange = int (*)(fluid_synth_t*, int, int);
   static const auto programChange = real<ProgramChange>("fluid_synth_program_change");
   const int result = programChange(synth, channel, program);
   char line[96];
-  tell(line, std::snprintf(line, sizeof line, "program-change %lld %d %d\n",
-                           static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, channel,
-                           program));
+  tell(line,
+       std::snprintf(line, sizeof line, "program-change %lld %d %d\n", now, channel, program));
   return result;
 }
 
@@ -114,6 +147,23 @@ fluid_audio_driver_t* new_fluid_audio_driver2(fluid_settings_t* settings, fluid_
   fluid_audio_driver_t* driver = newDriver2(settings, render, data);
   tellDriver(settings, driver != nullptr);
   return driver;
+}
+
+using ReadEvent = void* (*)(void*);
+
+void* xcb_wait_for_event(void* connection) {
+  static const auto read = real<ReadEvent>("xcb_wait_for_event", "libxcb.so.1");
+  return tellButtonPress(read(connection));
+}
+
+void* xcb_poll_for_event(void* connection) {
+  static const auto read = real<ReadEvent>("xcb_poll_for_event", "libxcb.so.1");
+  return tellButtonPress(read(connection));
+}
+
+void* xcb_poll_for_queued_event(void* connection) {
+  static const auto read = real<ReadEvent>("xcb_poll_for_queued_event", "libxcb.so.1");
+  return tellButtonPress(read(connection));
 }
 
 } // extern "C"

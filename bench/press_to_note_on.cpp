@@ -14,9 +14,11 @@
 //     --switch-key KEYSYM     or press this key, and time one more press: the first note
 //                             of another instrument
 //
-// Output, one fact a line: every line the probe wrote other than note-ons, prefixed with
-// "probe ", then "libfluidsynth mapped|missing", "note K" for the key the warm-up press
-// played, and "ms A B C ..." with one figure a timed press (a lost press is "lost"); after
+// Output, one fact a line: every line the probe wrote other than note-ons, program changes
+// and button reads, prefixed with "probe ", then "libfluidsynth mapped|missing", "note K"
+// for the key the warm-up press played, "ms A B C ..." with one figure a timed press (a
+// lost press is "lost"), and "read-ms A B C ..." with the part of each until the program
+// read the press from its X connection ("-" when not seen); after
 // a switch, "program P" for what channel 0 was given by the note-on after it, and
 // "first-ms A" for that press, or "no program change".
 // Exit status 1 when no window came or the warm-up press never reached FluidSynth.
@@ -147,6 +149,8 @@ struct NoteOn {
 // programs.
 std::optional<int> channelZeroProgram;
 Clock::time_point channelZeroProgramAt;
+// When the program last read a button press from its X connection.
+Clock::time_point buttonPressRead;
 
 // The next note-on with a velocity (a note-on of velocity 0 is a release); other lines
 // but program changes are passed on to standard output.
@@ -157,6 +161,8 @@ std::optional<NoteOn> awaitNoteOn(ProbeLines& lines, Clock::time_point deadline)
     if (std::sscanf(line->c_str(), "note-on %lld %d %d %d", &ns, &channel, &key, &velocity) == 4) {
       if (velocity > 0)
         return NoteOn{Clock::time_point(std::chrono::nanoseconds(ns)), key};
+    } else if (std::sscanf(line->c_str(), "x-button-press %lld", &ns) == 1) {
+      buttonPressRead = Clock::time_point(std::chrono::nanoseconds(ns));
     } else if (std::sscanf(line->c_str(), "program-change %lld %d %d", &ns, &channel, &program) ==
                3) {
       if (channel == 0) {
@@ -196,9 +202,11 @@ void closeAndReap(sonvirel::desktop::XDisplay& x, sonvirel::desktop::WindowId wi
 }
 
 // One press from just before the XTest request to the note-on, held 100 ms; " 1.234" or
-// " lost".
+// " lost". With read, also until the program read the press from its X connection, or
+// " -" when it was not seen.
 std::string timedPress(sonvirel::desktop::XDisplay& x, ProbeLines& lines,
-                       Clock::time_point& pressed, std::optional<NoteOn>* note = nullptr) {
+                       Clock::time_point& pressed, std::optional<NoteOn>* note = nullptr,
+                       std::string* read = nullptr) {
   pressed = Clock::now();
   x.press();
   x.sync();
@@ -209,6 +217,13 @@ std::string timedPress(sonvirel::desktop::XDisplay& x, ProbeLines& lines,
   if (reached) {
     std::snprintf(figure, sizeof figure, " %.3f",
                   std::chrono::duration<double, std::milli>(reached->at - pressed).count());
+  }
+  if (read) {
+    char readFigure[32] = " -";
+    if (reached && buttonPressRead >= pressed && buttonPressRead <= reached->at)
+      std::snprintf(readFigure, sizeof readFigure, " %.3f",
+                    std::chrono::duration<double, std::milli>(buttonPressRead - pressed).count());
+    *read += readFigure;
   }
   std::this_thread::sleep_until(pressed + milliseconds(100));
   x.release();
@@ -287,14 +302,15 @@ int main(int argc, char** argv) {
   std::printf("note %d\n", warmUp->key);
 
   std::string figures = "ms";
+  std::string reads = "read-ms";
   auto next = Clock::now() + milliseconds(o.gapMs);
   Clock::time_point pressed;
   for (int press = 0; press < o.presses; ++press) {
     passOnUntil(lines, next);
-    figures += timedPress(*x, lines, pressed);
+    figures += timedPress(*x, lines, pressed, nullptr, &reads);
     next = pressed + milliseconds(o.gapMs);
   }
-  std::printf("%s\n", figures.c_str());
+  std::printf("%s\n%s\n", figures.c_str(), reads.c_str());
 
   if (o.switchInstrument || !o.switchKey.empty()) {
     passOnUntil(lines, next);

@@ -137,6 +137,10 @@ press_round() {
   out=$("$tools/press_to_note_on" --presses "$presses" "$@" 2>>"$work/$who.stderr") || true
   printf '%s\n' "$out" >>"$work/$who.log"
   printf '%s\n' "$out" | awk '/^ms / {for (i = 2; i <= NF; ++i) print $i}' >>"$work/$who.ms"
+  # Each press split where the program read it from its X connection: "read own".
+  printf '%s\n' "$out" | awk '/^ms / {n = split($0, ms)} /^read-ms / {split($0, read)
+    for (i = 2; i <= n; ++i) if (read[i] != "-" && ms[i] != "lost") print read[i], ms[i] - read[i]}' \
+    >>"$work/$who.split"
   printf '%s\n' "$out" | awk '/^first-ms / {print $2}' >>"$work/$who.first"
   printf '%s\n' "$out" | awk '/^change-to-note-on-ms / {print $2}' >>"$work/$who.change"
 }
@@ -176,6 +180,7 @@ echo "  soundfont $soundfont; $runs starts each; idle $idle s after $settle s;" 
 # Presses first: they also show what each program really plays through.
 : >"$work/sonvirel.ms" && : >"$work/sonvirel.first" && : >"$work/sonvirel.change"
 : >"$work/vmpk.ms" && : >"$work/vmpk.first" && : >"$work/vmpk.change"
+: >"$work/sonvirel.split" && : >"$work/vmpk.split"
 for _ in $(seq "$rounds"); do
   press_round sonvirel "${sonvirel_press[@]}" "$sonvirel_title" \
     "$tools/libfluid_call_probe.so" -- "${sonvirel_cmd[@]}"
@@ -233,6 +238,18 @@ row "peak RSS, MiB" "$s_rss" "$v_rss" "<= 100 MiB (FluidR3), <= 60 MiB (TimGM6mb
 row "CPU while idle, % of a core" "$s_cpu" "$v_cpu" "<= 0.5 %"
 row "press -> note-on median, ms" "$s_med" "$v_med" "<= 0.8x"
 row "press -> note-on p99, ms" "$s_p99" "$v_p99" "<= 3 ms"
+# Where the time goes: until the program has read the press from its X connection (the X
+# server, and waking the program's reader thread), and from there to the note-on (handing
+# the event to the GUI thread, the toolkit, the handler; for Sonvirel the paint too).
+part() {
+  [ -z "$3" ] && [ -s "$work/$1.split" ] || { echo -; return; }
+  awk -v c="$2" '{print $c}' "$work/$1.split" | sort -g |
+    awk '{a[NR] = $1} END {printf "%.2f\n", (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'
+}
+row "  press -> program reads it, median" "$(part sonvirel 1 "$s_why")" "$(part vmpk 1 "$v_why")" \
+  "the X server's part"
+row "  read -> note-on, median" "$(part sonvirel 2 "$s_why")" "$(part vmpk 2 "$v_why")" \
+  "the program's part"
 row "press -> note-on lowest, ms" "$s_min" "$v_min" ""
 row "press -> note-on highest, ms" "$s_max" "$v_max" ""
 row "first note of another instrument" "$s_first" "$v_first" \
