@@ -7,9 +7,9 @@ namespace sonvirel {
 
 // Which program each MIDI channel was last given, so that a program change that would
 // choose the same preset again can be left out. The window sends one before every
-// key's note, and with dynamic sample loading FluidSynth answers each by releasing
-// and taking again every sample of the preset: up to a quarter of a millisecond
-// spent before the note-on. A bank select since makes the next change count.
+// key's note, and each is a FluidSynth call under its lock, which the audio thread can
+// hold up: 27 to 250 us before the note-on in the running program. A bank select since
+// makes the next change count.
 class ChannelPrograms {
 public:
   // True when the program change must reach the synthesizer; it is then noted.
