@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 
 namespace sonvirel {
 
@@ -12,6 +11,8 @@ namespace sonvirel {
 // makes the next change count.
 class ChannelPrograms {
 public:
+  ChannelPrograms() { programs_.fill(Unknown); }
+
   // True when the program change must reach the synthesizer; it is then noted.
   bool takesEffect(int channel, int program) {
     if (channel < 0 || channel >= Channels)
@@ -33,9 +34,7 @@ private:
   static constexpr int Unknown = -1;
   static constexpr int BankSelectCoarse = 0;
   static constexpr int BankSelectFine = 32;
-  std::array<int, Channels> programs_{Unknown, Unknown, Unknown, Unknown, Unknown, Unknown,
-                                      Unknown, Unknown, Unknown, Unknown, Unknown, Unknown,
-                                      Unknown, Unknown, Unknown, Unknown};
+  std::array<int, Channels> programs_;
 };
 
 } // namespace sonvirel
