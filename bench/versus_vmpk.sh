@@ -243,8 +243,7 @@ row "press -> note-on p99, ms" "$s_p99" "$v_p99" "<= 3 ms"
 # the event to the GUI thread, the toolkit, the handler; for Sonvirel the paint too).
 part() {
   [ -z "$3" ] && [ -s "$work/$1.split" ] || { echo -; return; }
-  awk -v c="$2" '{print $c}' "$work/$1.split" | sort -g |
-    awk '{a[NR] = $1} END {printf "%.2f\n", (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'
+  stats <(awk -v c="$2" '{print $c}' "$work/$1.split") | cut -d" " -f1
 }
 row "  press -> program reads it, median" "$(part sonvirel 1 "$s_why")" "$(part vmpk 1 "$v_why")" \
   "the X server's part"
