@@ -9,7 +9,8 @@
 % bass notes), and a bass pulse where the melody breaks off.
 % Tempo: Vivace, a quarter at 150. B is a half note of 800 ms, one tempo step (80 ms)
 % over the player's 720, so the script opens with one T+ and gives it back at its
-% end; a sixteenth is exactly an eighth of B, so nothing is rounded.
+% end (720 ms would be a quarter at 167, 880 ms one at 136: no other step fits the
+% Vivace). A sixteenth is exactly an eighth of B, so nothing is rounded.
 
 \header {
   title = "Hummelflug"
