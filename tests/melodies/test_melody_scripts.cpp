@@ -81,7 +81,7 @@ private slots:
   void builtInScriptsPlayThrough_data();
   void builtInScriptsPlayThrough();
   void yesterdayPlaysOneTempoStepSlower();
-  void hummelflugLastsHalfAMinute();
+  void hummelflugPlaysAllItsBarsAtItsVivace();
 };
 
 // The checker itself must see each kind of fault, or a clean result proves nothing.
@@ -199,13 +199,15 @@ void TestMelodyScripts::yesterdayPlaysOneTempoStepSlower() {
   QCOMPARE(lines.back(), "T+");
 }
 
-// At the default base length of 720 ms, counting the waits the lines ask for.
-void TestMelodyScripts::hummelflugLastsHalfAMinute() {
+// From the default base length of 720 ms, counting the waits the lines ask for: its
+// T+ makes a half note 800 ms (a quarter at 150), and all 111 bars of 2/4 sound, the
+// last one up to its closing sixteenth.
+void TestMelodyScripts::hummelflugPlaysAllItsBarsAtItsVivace() {
   SoundingNotes sound;
   baseDuration = 720;
   for (const std::string& line : splitScriptLines(view(melodyResource(u"melo4"_s))))
     runScriptLine(line, sound);
-  QVERIFY2(sound.ms >= 30000, qPrintable(QString::number(sound.ms)));
+  QCOMPARE(sound.ms, qint64(110 * 800 + 800 / 8));
 }
 
 } // namespace sonvirel
