@@ -24,10 +24,9 @@ constexpr double Rate = SinkRecorder::Rate;
 double equalTempered(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 struct Heard {
-  test::Stereo sound;                  // dropouts closed up
-  std::optional<std::size_t> start;    // the first frame of the note
-  std::optional<std::size_t> rawStart; // the same, in real time
-  int dropouts = 0;
+  test::Stereo sound;               // as recorded, gaps and all
+  std::optional<std::size_t> start; // the first frame of the note
+  std::size_t gaps = 0;
   // The steady part of the note, on one channel: after the attack, before the end.
   std::vector<float> steady(bool right = false, double length = 0.4) const {
     return slice(right ? sound.right : sound.left, *start + frames(0.1), frames(length));
@@ -59,9 +58,7 @@ class HeardTest : public QObject {
     const std::size_t mark = recorder_->position();
     action();
     const test::Stereo recorded = recorder_->take(mark, seconds);
-    Heard heard{withoutDropouts(recorded), {}, onset(recorded), countDropouts(recorded)};
-    heard.start = onset(heard.sound);
-    return heard;
+    return {recorded, onset(recorded), gaps(recorded).size()};
   }
   Heard pressKey(int note, double seconds = 1.0) {
     int x = 0, y = 0;
@@ -95,7 +92,7 @@ private slots:
     const Row rows[] = {{440, 69}, {466, 70}, {262, 60}, {131, 48}, {65, 36}, {1000, 83}};
     int shown = 440;
     std::vector<double> latencies;
-    int dropouts = 0;
+    std::size_t gapCount = 0;
     for (const Row& row : rows) {
       click(layout::FrequencyEdit);
       for (; shown < row.hz; ++shown)
@@ -119,13 +116,13 @@ private slots:
       // The note lasts a second, then silence.
       const std::vector<float> after = slice(heard.sound.left, *heard.start + frames(1.25), 2400);
       QVERIFY2(rms(after) < rms(heard.steady()) / 10, "the tone went on past its second");
-      latencies.push_back(seconds(*heard.rawStart) * 1000);
-      dropouts += heard.dropouts;
+      latencies.push_back(seconds(*heard.start) * 1000);
+      gapCount += heard.gaps;
     }
     std::sort(latencies.begin(), latencies.end());
     qInfo("click on \"Ton ausgeben\" to sound at the sink's monitor (recording buffers "
-          "included): median %.1f ms, highest %.1f ms; %d dropouts in %zu tones of a second",
-          latencies[latencies.size() / 2], latencies.back(), dropouts, std::size(rows));
+          "included): median %.1f ms, highest %.1f ms; %zu gaps in %zu tones of a second",
+          latencies[latencies.size() / 2], latencies.back(), gapCount, std::size(rows));
   }
 
   // Each of the 15 instruments sounds clearly unlike the piano on the same key: the
@@ -240,12 +237,12 @@ private slots:
     const qsizetype saidBefore = program().errorOutput().size();
     QTest::qWait(3000);
     const Heard heard = pressKey(69);
-    QVERIFY2(heard.rawStart, "a key pressed after a long silence sounds nothing");
-    QVERIFY2(*heard.rawStart < frames(0.25),
+    QVERIFY2(heard.start, "a key pressed after a long silence sounds nothing");
+    QVERIFY2(*heard.start < frames(0.25),
              qPrintable(QString("the key after a long silence sounded %1 s late")
-                            .arg(seconds(*heard.rawStart), 0, 'f', 2)));
-    qInfo("the key after a long silence began %.1f ms after the click, with %d dropouts",
-          seconds(*heard.rawStart) * 1000, heard.dropouts);
+                            .arg(seconds(*heard.start), 0, 'f', 2)));
+    qInfo("the key after a long silence began %.1f ms after the click, with %zu gaps",
+          seconds(*heard.start) * 1000, heard.gaps);
     const double measured = medianPitch(heard.steady(), Rate);
     QVERIFY2(std::fabs(measured / equalTempered(69) - 1) < 0.01,
              qPrintable(QString("%1 Hz instead of 440 Hz").arg(measured, 0, 'f', 1)));

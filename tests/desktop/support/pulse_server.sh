@@ -29,7 +29,7 @@ PA
     PULSE_STATE_PATH="$dir/pulse/state" PULSE_CONFIG_PATH="$dir/pulse/config"
     PULSE_CLIENTCONFIG="$dir/pulse/client.conf" PULSE_SERVER="unix:$runtime/native")
   "${private[@]}" pulseaudio -n -F "$dir/pulse/server.pa" --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=yes --log-level=error --log-target="file:$dir/pulse/server.log" \
+    --use-pid-file=yes --log-level=${SONVIREL_PULSE_LOG_LEVEL:-error} --log-target="file:$dir/pulse/server.log" \
     </dev/null >/dev/null 2>&1 &
   for _ in $(seq 200); do
     if "${private[@]}" pactl info >/dev/null 2>&1; then return 0; fi

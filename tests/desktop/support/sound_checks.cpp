@@ -8,42 +8,34 @@ namespace sonvirel::desktop {
 
 namespace {
 
-// Runs of at least 8 frames of exact zeros on both channels, shorter than MaxDropout:
-// (first frame, length) each.
-std::vector<std::pair<std::size_t, std::size_t>> dropouts(const test::Stereo& sound) {
-  std::vector<std::pair<std::size_t, std::size_t>> runs;
+// Sound within this many frames before and after a run of zeros makes it a gap.
+constexpr std::size_t Around = 240; // 5 ms
+
+bool soundsWithin(const test::Stereo& sound, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (std::fabs(sound.left[i]) > Silence || std::fabs(sound.right[i]) > Silence)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+std::vector<std::size_t> gaps(const test::Stereo& sound) {
+  std::vector<std::size_t> found;
   const std::size_t n = std::min(sound.left.size(), sound.right.size());
   for (std::size_t i = 0; i < n;) {
     std::size_t end = i;
     while (end < n && sound.left[end] == 0.0f && sound.right[end] == 0.0f)
       ++end;
-    if (end - i >= 8 && end - i < MaxDropout && i > 0 && end < n)
-      runs.emplace_back(i, end - i);
+    if (end - i >= MinGap && i > 0 && end < n &&
+        soundsWithin(sound, i > Around ? i - Around : 0, i) &&
+        soundsWithin(sound, end, std::min(n, end + Around)))
+      found.push_back(i);
     i = std::max(end, i + 1);
   }
-  return runs;
+  return found;
 }
-
-} // namespace
-
-test::Stereo withoutDropouts(const test::Stereo& sound) {
-  test::Stereo closed;
-  std::size_t from = 0;
-  const auto keep = [&](std::size_t until) {
-    closed.left.insert(closed.left.end(), sound.left.begin() + long(from),
-                       sound.left.begin() + long(until));
-    closed.right.insert(closed.right.end(), sound.right.begin() + long(from),
-                        sound.right.begin() + long(until));
-  };
-  for (const auto& [first, length] : dropouts(sound)) {
-    keep(first);
-    from = first + length;
-  }
-  keep(std::min(sound.left.size(), sound.right.size()));
-  return closed;
-}
-
-int countDropouts(const test::Stereo& sound) { return int(dropouts(sound).size()); }
 
 double rms(const std::vector<float>& samples) {
   double sum = 0;

@@ -11,14 +11,12 @@ namespace sonvirel::desktop {
 // Quieter than this is silence: far below any note, above the reverb's faint floor.
 inline constexpr float Silence = 1e-3f;
 
-// The sound with its dropouts closed up. When the program's audio thread falls behind
-// (on a loaded machine it does, every few milliseconds), the server plays a stretch of
-// exact zeros and then the late sound, nothing lost: taking out the zero runs shorter
-// than MaxDropout gives back the sound as rendered, for pitch and timbre.
-inline constexpr std::size_t MaxDropout = 1440; // 30 ms
-test::Stereo withoutDropouts(const test::Stereo& sound);
-// How many dropouts the sound has.
-int countDropouts(const test::Stereo& sound);
+// A gap is what a listener hears as a click: when the program's audio thread falls
+// behind, the server plays a stretch of exact zeros inside sounding notes. Counted are
+// runs of at least MinGap frames of zeros on both channels with sound on either side.
+inline constexpr std::size_t MinGap = 48; // 1 ms
+// Where each gap starts, in frames.
+std::vector<std::size_t> gaps(const test::Stereo& sound);
 
 double rms(const std::vector<float>& samples);
 float loudest(const test::Stereo& sound);

@@ -1,0 +1,198 @@
+// Sound that is clean and always there: a melody without a click, idle and on a busy
+// machine; sound once an audio server comes up after the program; the first note after
+// the server restarted during a silence on time.
+#include "audio_server.h"
+#include "running_program.h"
+#include "sink_recorder.h"
+#include "sound_checks.h"
+#include "window_layout.h"
+#include "x_display.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace sonvirel;
+using namespace sonvirel::desktop;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr double MelodySeconds = 20;
+
+// Processes that keep every core busy for as long as they live, as a browser or a
+// compiler does on a teacher's laptop.
+class BusyCores {
+public:
+  BusyCores() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i) {
+      auto& spinner = spinners_.emplace_back(std::make_unique<QProcess>());
+      spinner->start("sh", {"-c", "while :; do :; done"});
+      spinner->waitForStarted();
+    }
+  }
+  ~BusyCores() {
+    for (auto& spinner : spinners_) {
+      spinner->kill();
+      spinner->waitForFinished();
+    }
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+  std::vector<std::unique_ptr<QProcess>> spinners_;
+};
+
+QString framesAsTimes(const std::vector<std::size_t>& at) {
+  QStringList times;
+  for (const std::size_t frame : at)
+    times << QString::number(seconds(frame), 'f', 3) + " s";
+  return times.join(", ");
+}
+
+} // namespace
+
+class CleanSoundTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<XDisplay> x_;
+  std::unique_ptr<SinkRecorder> recorder_;
+  std::unique_ptr<RunningProgram> program_;
+
+  RunningProgram& program() { return *program_; }
+  void click(const layout::Rect& r) { program().click(r.centreX(), r.centreY()); }
+
+  void awaitQuiet() {
+    for (int block = 0; block < 30; ++block) {
+      if (loudest(recorder_->take(recorder_->position(), 0.1)) < Silence)
+        return;
+    }
+  }
+  // The first frame of sound after a click on key 69, counted from the click.
+  std::optional<std::size_t> keyOnset() {
+    awaitQuiet();
+    int x = 0, y = 0;
+    layout::keyPoint(69, x, y);
+    const std::size_t mark = recorder_->position();
+    program().click(x, y);
+    return onset(recorder_->take(mark, 1.0));
+  }
+  // The gaps in the first MelodySeconds of the chosen melody, as recorded.
+  std::vector<std::size_t> melodyGaps() {
+    awaitQuiet();
+    click(layout::MelodyButton);
+    const std::size_t mark = recorder_->position();
+    const test::Stereo sound = recorder_->take(mark, MelodySeconds + 0.5);
+    click(layout::MelodyButton); // "Stop"
+    const std::optional<std::size_t> start = onset(sound);
+    if (!start)
+      return {std::size_t(-1)};
+    const test::Stereo melody{slice(sound.left, *start, frames(MelodySeconds)),
+                              slice(sound.right, *start, frames(MelodySeconds))};
+    return gaps(melody);
+  }
+  // The program with the servers up, for a case run on its own.
+  void ensureRunning() {
+    if (!recorder_)
+      recorder_ = std::make_unique<SinkRecorder>();
+    if (!program_)
+      program_ = std::make_unique<RunningProgram>(*x_);
+  }
+  bool awaitSaid(const QString& text, milliseconds timeout) {
+    const QDeadlineTimer deadline(timeout);
+    while (!program().errorOutput().contains(text)) {
+      if (deadline.hasExpired())
+        return false;
+      QTest::qWait(50);
+    }
+    return true;
+  }
+
+private slots:
+  void initTestCase() {
+    x_ = XDisplay::open();
+    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+  }
+
+  // Started before the audio server, as when a login starts it first: silent until the
+  // server comes, then it says so and sounds.
+  void soundComesWithALateAudioServer() {
+    QVERIFY2(stopAudioServer(), "could not stop the tests' PulseAudio server");
+    program_ = std::make_unique<RunningProgram>(*x_);
+    QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
+    QTest::qWait(1500);
+    QVERIFY2(startAudioServer(), "could not start the tests' PulseAudio server");
+    recorder_ = std::make_unique<SinkRecorder>();
+    QVERIFY2(
+        awaitSaid("plays sound", milliseconds(10000)),
+        qPrintable("no word that sound came with the server; it said: " + program().errorOutput()));
+    const std::optional<std::size_t> heard = keyOnset();
+    QVERIFY2(heard, "a key stays silent after the audio server came up");
+    qInfo("after the late server came up, a key sounded %.1f ms after the click",
+          seconds(*heard) * 1000);
+  }
+
+  // A melody plays without a click on an idle machine.
+  void aMelodyHasNoGap() {
+    ensureRunning();
+    const std::vector<std::size_t> at = melodyGaps();
+    qInfo("%zu gaps in %.0f s of melody, idle: %s", at.size(), MelodySeconds,
+          qPrintable(framesAsTimes(at)));
+    QVERIFY2(at.empty(), qPrintable(QString("the melody clicked %1 times in %2 s: at %3")
+                                        .arg(at.size())
+                                        .arg(MelodySeconds)
+                                        .arg(framesAsTimes(at))));
+  }
+
+  // And on a machine whose every core is busy, at most one click in 20 s.
+  void aMelodyOnABusyMachineHasAtMostOneGap() {
+    ensureRunning();
+    std::vector<std::size_t> at;
+    {
+      const BusyCores busy;
+      at = melodyGaps();
+    }
+    qInfo("%zu gaps in %.0f s of melody, every core busy: %s", at.size(), MelodySeconds,
+          qPrintable(framesAsTimes(at)));
+    QVERIFY2(at.size() <= 1, qPrintable(QString("the melody clicked %1 times in %2 s: at %3")
+                                            .arg(at.size())
+                                            .arg(MelodySeconds)
+                                            .arg(framesAsTimes(at))));
+  }
+
+  // The server restarts while the output pauses in a silence: the next key still sounds
+  // at once, not after the program has noticed the loss on its own.
+  void aKeyAfterARestartDuringSilenceSoundsAtOnce() {
+    ensureRunning();
+    QVERIFY2(keyOnset(), "a key sounds nothing before the restart");
+    QTest::qWait(2500); // the output pauses after a second of silence
+    QVERIFY2(stopAudioServer() && startAudioServer(), "could not restart the PulseAudio server");
+    recorder_->reconnect();
+    QTest::qWait(300); // the recording's own start
+    const std::optional<std::size_t> heard = keyOnset();
+    QVERIFY2(heard, "the first key after the restart sounds nothing");
+    qInfo("the first key after the restart sounded %.1f ms after the click",
+          seconds(*heard) * 1000);
+    QVERIFY2(*heard < frames(0.1),
+             qPrintable(QString("the first key after the restart sounded %1 ms after the click")
+                            .arg(seconds(*heard) * 1000, 0, 'f', 1)));
+  }
+
+  void cleanupTestCase() {
+    if (program_ && program_->running()) {
+      program_->key("Escape");
+      program_->awaitExit(milliseconds(5000));
+    }
+    program_.reset();
+    recorder_.reset();
+  }
+};
+
+QTEST_GUILESS_MAIN(CleanSoundTest)
+#include "test_clean_sound.moc"
