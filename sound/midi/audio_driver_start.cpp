@@ -1,50 +1,47 @@
 #include "sound/midi/audio_driver_start.h"
 
+#include "sound/midi/audio_buffering.h"
+#include "sound/midi/pulse_output.h"
+
 namespace sonvirel {
 namespace {
 
-// A period is what one callback renders; ALSA's buffer holds all periods, and
-// PulseAudio's target length is one period (with its latency adjustment off).
-struct Attempt {
-  const char* driver;
-  int periodSize;
-  int periods;
-};
+constexpr const char* Tried[] = {"pulseaudio", "alsa", "jack"};
 
-constexpr Attempt attempts[] = {
-    {"pulseaudio", 256, 2}, // 5.3 ms
-    {"alsa", 64, 4},        // 5.3 ms in four periods, so one late wake-up does not drop out
-    {"jack", 64, 2},        // the JACK server sets its own buffer
-};
+std::unique_ptr<AudioOutput> startOne(const std::string& name, fluid_settings_t* settings,
+                                      fluid_audio_func_t render, void* data) {
+  double rate = 0;
+  fluid_settings_getnum(settings, "synth.sample-rate", &rate);
+  if (name == "pulseaudio")
+    return PulseOutput::open(rate, DesktopBuffering, render, data);
+  fluid_settings_setstr(settings, "audio.driver", name.c_str());
+  if (name == "alsa") {
+    // ALSA's buffer holds all periods: the same length as PulseAudio's.
+    fluid_settings_setint(settings, "audio.period-size", DesktopBuffering.periodFrames);
+    fluid_settings_setint(settings, "audio.periods", DesktopBuffering.periods);
+  }
+  // JACK's server sets the buffer; another driver keeps FluidSynth's own.
+  fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, render, data);
+  if (!driver)
+    return nullptr;
+  return std::make_unique<FluidAudioOutput>(driver);
+}
 
 } // namespace
 
 StartedAudio startAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data,
                               const std::string& only) {
-  fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
-  // Empty: the driver would otherwise set the environment from this thread.
-  fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "");
   // Apart from "Sonvirel", the client that lists the MIDI ports.
   fluid_settings_setstr(settings, "audio.jack.id", "Sonvirel synthesizer");
   fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
   if (!only.empty()) {
-    // A driver we have no buffer sizes for keeps FluidSynth's own.
-    fluid_settings_setstr(settings, "audio.driver", only.c_str());
-    for (const Attempt& attempt : attempts) {
-      if (only == attempt.driver) {
-        fluid_settings_setint(settings, "audio.period-size", attempt.periodSize);
-        fluid_settings_setint(settings, "audio.periods", attempt.periods);
-      }
-    }
-    fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, render, data);
-    return {driver, driver ? only : std::string()};
+    std::unique_ptr<AudioOutput> output = startOne(only, settings, render, data);
+    std::string name = output ? only : std::string();
+    return {std::move(output), std::move(name)};
   }
-  for (const Attempt& attempt : attempts) {
-    fluid_settings_setstr(settings, "audio.driver", attempt.driver);
-    fluid_settings_setint(settings, "audio.period-size", attempt.periodSize);
-    fluid_settings_setint(settings, "audio.periods", attempt.periods);
-    if (fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, render, data))
-      return {driver, attempt.driver};
+  for (const char* name : Tried) {
+    if (std::unique_ptr<AudioOutput> output = startOne(name, settings, render, data))
+      return {std::move(output), name};
   }
   return {};
 }

@@ -81,9 +81,11 @@ void BuiltinSynth::load(const BuiltinSynthOptions& options) {
 
 void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
   audio_ = KeptAudioDriver::start(settings_, &BuiltinSynth::renderBlock, this, options.audioDriver);
-  if (audio_)
-    audioDriver_ = audio_->name();
-  else if (options.audioDriver.empty())
+  audioDriver_ = audio_->name();
+  if (!audioDriver_.empty())
+    return;
+  // It goes on trying, and says when sound comes.
+  if (options.audioDriver.empty())
     silentReason_ = "no audio output could be opened (tried PulseAudio, ALSA and JACK)";
   else
     silentReason_ = "the audio driver " + options.audioDriver + " could not be opened";
@@ -211,7 +213,7 @@ void BuiltinSynth::render(float* left, float* right, int frames) {
   if (frames <= 0)
     return;
   awaitLoaded();
-  if (audio_) {
+  if (!audioDriver_.empty()) {
     std::memset(left, 0, sizeof(float) * static_cast<std::size_t>(frames));
     std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));
     return;
@@ -223,6 +225,8 @@ void BuiltinSynth::render(float* left, float* right, int frames) {
 int BuiltinSynth::renderBlock(void* data, int frames, int nfx, float* fx[], int nout,
                               float* out[]) {
   auto* self = static_cast<BuiltinSynth*>(data);
+  // An output that opens late renders beside an offline render() already under way.
+  const std::lock_guard lock(self->renderMutex_);
   // FluidSynth mixes into what is there; not every driver clears its buffers.
   for (int i = 0; i < nout; ++i)
     std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(frames));

@@ -76,7 +76,7 @@ public:
   std::uint32_t volume() const { return volume_.get(); }
 
   // Renders as the audio driver would, volume included. Only while no audio
-  // driver runs (audioDriver() is empty). Waits for the loading.
+  // driver runs (audioDriver() is empty): silence otherwise. Waits for the loading.
   void render(float* left, float* right, int frames);
 
   // These wait for the loading.
@@ -98,6 +98,7 @@ private:
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
+  std::mutex renderMutex_;
   PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
   std::atomic<bool> stopping_{false};

@@ -20,20 +20,28 @@ std::int64_t now() {
 std::unique_ptr<KeptAudioDriver> KeptAudioDriver::start(fluid_settings_t* settings,
                                                         fluid_audio_func_t render, void* data,
                                                         const std::string& only) {
-  std::unique_ptr<KeptAudioDriver> kept(new KeptAudioDriver(settings, render, data));
-  kept->beat();
-  const StartedAudio audio = startAudioDriver(settings, &renderAndBeat, kept.get(), only);
-  if (!audio.driver)
-    return nullptr;
-  kept->driver_ = audio.driver;
-  kept->name_ = audio.name;
-  kept->pausesWhenSilent_ = audio.name != "jack";
+  std::unique_ptr<KeptAudioDriver> kept(new KeptAudioDriver(settings, render, data, only));
+  if (kept->open())
+    kept->name_ = kept->playing_;
   kept->watcher_ = std::thread([raw = kept.get()] { raw->watch(); });
   return kept;
 }
 
-KeptAudioDriver::KeptAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data)
-    : settings_(settings), render_(render), data_(data) {}
+KeptAudioDriver::KeptAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data,
+                                 std::string only)
+    : settings_(settings), render_(render), data_(data), only_(std::move(only)) {}
+
+bool KeptAudioDriver::open() {
+  beat(); // a new driver gets the whole grace before it counts as lost
+  silentSince_ = 0;
+  StartedAudio audio = startAudioDriver(settings_, &renderAndBeat, this, only_);
+  if (!audio.output)
+    return false;
+  pausesWhenSilent_ = audio.name != "jack";
+  output_ = std::move(audio.output);
+  playing_ = audio.name;
+  return true;
+}
 
 KeptAudioDriver::~KeptAudioDriver() {
   {
@@ -43,8 +51,7 @@ KeptAudioDriver::~KeptAudioDriver() {
   wake_.notify_all();
   if (watcher_.joinable())
     watcher_.join();
-  if (driver_)
-    delete_fluid_audio_driver(driver_);
+  output_.reset();
 }
 
 int KeptAudioDriver::renderAndBeat(void* self, int frames, int nfx, float* fx[], int nout,
@@ -101,7 +108,14 @@ bool KeptAudioDriver::beatLately() const {
 
 void KeptAudioDriver::watch() {
   std::unique_lock lock(mutex_);
+  if (!output_ && !reopen(lock, "now"))
+    return;
   while (!wake_.wait_for(lock, LostAfter / 4, [this] { return stopping_; })) {
+    // Nothing to watch: it recovers by itself.
+    if (output_->recoversByItself()) {
+      wake_.wait(lock, [this] { return stopping_; });
+      return;
+    }
     // A paused driver asks for nothing on purpose: nothing to watch until it resumes.
     if (paused_.load()) {
       wake_.wait(lock, [this] { return stopping_ || !paused_.load(); });
@@ -110,35 +124,32 @@ void KeptAudioDriver::watch() {
     if (beatLately())
       continue;
     std::fprintf(stderr, "Sonvirel lost its audio output (%s); trying to open it again.\n",
-                 name_.c_str());
+                 playing_.c_str());
     // Its thread has ended (or stopped asking): joining it is quick, as long as it
     // does not pause meanwhile.
     closingDriver_ = true;
     lock.unlock();
-    if (driver_)
-      delete_fluid_audio_driver(driver_);
-    driver_ = nullptr;
+    output_.reset();
     lock.lock();
     closingDriver_ = false;
-    reopen(lock);
+    if (!reopen(lock, "again"))
+      return;
   }
 }
 
-void KeptAudioDriver::reopen(std::unique_lock<std::mutex>& lock) {
+bool KeptAudioDriver::reopen(std::unique_lock<std::mutex>& lock, const char* saying) {
   auto pause = FirstRetry;
   while (!wake_.wait_for(lock, pause, [this] { return stopping_; })) {
     lock.unlock();
-    beat(); // a new driver gets the whole grace before it counts as lost
-    silentSince_ = 0;
-    const StartedAudio audio = startAudioDriver(settings_, &renderAndBeat, this, name_);
+    const bool opened = open();
     lock.lock();
-    if (audio.driver) {
-      driver_ = audio.driver;
-      std::fprintf(stderr, "Sonvirel plays sound again (%s).\n", name_.c_str());
-      return;
+    if (opened) {
+      std::fprintf(stderr, "Sonvirel plays sound %s (%s).\n", saying, playing_.c_str());
+      return true;
     }
     pause = std::min(pause * 2, LongestRetry);
   }
+  return false;
 }
 
 } // namespace sonvirel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/midi/audio_output.h"
+
 #include <fluidsynth.h>
 
 #include <atomic>
@@ -13,11 +15,12 @@
 
 namespace sonvirel {
 
-// An audio driver that is kept playing. FluidSynth's PulseAudio driver ends its thread
-// at the first failed write, as when the server restarts, and the program would stay
-// silent for the rest of its run. A watcher notices that the driver stopped asking for
-// audio, says so on standard error, and opens the same kind of driver again, waiting
-// longer after each failed try, until sound goes out again (which it says too).
+// An audio output that is kept playing. When none opens at start, as when the program
+// starts before the desktop's audio server, a watcher tries again, ever more rarely,
+// and says on standard error when sound comes. An output that does not recover by
+// itself (FluidSynth's drivers end their thread when the server goes away) is watched:
+// when it stops asking for audio, the watcher says so and opens the same kind again,
+// waiting longer after each failed try, until sound goes out again (which it says too).
 //
 // Silence costs nothing: once the render function has reported silence for PauseAfter,
 // the driver's thread waits inside the render call until the next wake(), so that
@@ -36,7 +39,7 @@ public:
   static constexpr std::chrono::milliseconds LongestRetry{2000};
 
   // Starts the first driver that works (startAudioDriver), or only the one named;
-  // null when none does.
+  // when none does, keeps trying.
   static std::unique_ptr<KeptAudioDriver> start(fluid_settings_t* settings,
                                                 fluid_audio_func_t render, void* data,
                                                 const std::string& only = {});
@@ -44,30 +47,37 @@ public:
   KeptAudioDriver(const KeptAudioDriver&) = delete;
   KeptAudioDriver& operator=(const KeptAudioDriver&) = delete;
 
+  // The driver that opened at start; empty when none did.
   const std::string& name() const { return name_; }
   // Sound is about to start: ends a pause. Cheap, from any thread.
   void wake();
 
 private:
-  KeptAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data);
+  KeptAudioDriver(fluid_settings_t* settings, fluid_audio_func_t render, void* data,
+                  std::string only);
   static int renderAndBeat(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
   void beat();
   bool beatLately() const;
   // On the driver's thread, after a silent block; wakesBefore was read before it.
   // True when it paused and was woken since.
   bool pausedAfterSilentBlock(std::uint32_t wakesBefore);
+  // Opens an output; false when none opens.
+  bool open();
   void watch();
-  // Returns once a driver plays again, or when stopping; called with the lock held.
-  void reopen(std::unique_lock<std::mutex>& lock);
+  // Returns once a driver plays (true, saying "Sonvirel plays sound <saying>"), or when
+  // stopping; called with the lock held.
+  bool reopen(std::unique_lock<std::mutex>& lock, const char* saying);
 
   fluid_settings_t* const settings_;
   const fluid_audio_func_t render_;
   void* const data_;
+  const std::string only_;
   std::string name_;
-  fluid_audio_driver_t* driver_ = nullptr; // after start, the watcher's alone
-  std::atomic<std::int64_t> lastBeat_{0};  // steady clock, nanoseconds
+  std::string playing_;                   // the watcher's, as output_
+  std::unique_ptr<AudioOutput> output_;   // after start, the watcher's alone
+  std::atomic<std::int64_t> lastBeat_{0}; // steady clock, nanoseconds
   // JACK's client would lose its connections: it keeps running.
-  bool pausesWhenSilent_ = false;
+  std::atomic<bool> pausesWhenSilent_{false};
   std::int64_t silentSince_ = 0; // the driver's thread alone; 0 while sounding
   std::atomic<std::uint32_t> wakes_{0};
   std::atomic<bool> paused_{false};

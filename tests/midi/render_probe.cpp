@@ -69,11 +69,11 @@ int main() {
   {
     fluid_settings_t* settings = new_fluid_settings();
     const auto attempt = Clock::now();
-    const StartedAudio audio = startAudioDriver(settings, silence, nullptr);
-    std::printf("the audio attempt alone: %.1f ms (driver '%s')\n", msSince(attempt),
-                audio.name.c_str());
-    if (audio.driver)
-      delete_fluid_audio_driver(audio.driver);
+    {
+      const StartedAudio audio = startAudioDriver(settings, silence, nullptr);
+      std::printf("the audio attempt alone: %.1f ms (driver '%s')\n", msSince(attempt),
+                  audio.name.c_str());
+    }
     delete_fluid_settings(settings);
   }
   {
