@@ -10,6 +10,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+const std::vector<std::string> ServersComingLate{"pulseaudio", "jack"};
+
 std::int64_t now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
       .count();
@@ -21,7 +23,7 @@ std::unique_ptr<KeptAudioDriver> KeptAudioDriver::start(fluid_settings_t* settin
                                                         fluid_audio_func_t render, void* data,
                                                         const std::string& only) {
   std::unique_ptr<KeptAudioDriver> kept(new KeptAudioDriver(settings, render, data, only));
-  if (kept->open())
+  if (kept->open(only))
     kept->name_ = kept->playing_;
   kept->watcher_ = std::thread([raw = kept.get()] { raw->watch(); });
   return kept;
@@ -31,10 +33,10 @@ KeptAudioDriver::KeptAudioDriver(fluid_settings_t* settings, fluid_audio_func_t 
                                  std::string only)
     : settings_(settings), render_(render), data_(data), only_(std::move(only)) {}
 
-bool KeptAudioDriver::open() {
+bool KeptAudioDriver::open(const std::string& which) {
   beat(); // a new driver gets the whole grace before it counts as lost
   silentSince_ = 0;
-  StartedAudio audio = startAudioDriver(settings_, &renderAndBeat, this, only_);
+  StartedAudio audio = startAudioDriver(settings_, &renderAndBeat, this, which);
   if (!audio.output)
     return false;
   pausesWhenSilent_ = audio.name != "jack";
@@ -108,7 +110,9 @@ bool KeptAudioDriver::beatLately() const {
 
 void KeptAudioDriver::watch() {
   std::unique_lock lock(mutex_);
-  if (!output_ && !reopen(lock, "now"))
+  // Only a server can come later: sound cards are there at start or not at all, and
+  // asking ALSA again and again would cost more than an idle program may.
+  if (!output_ && !reopen(lock, only_.empty() ? ServersComingLate : std::vector{only_}, "now"))
     return;
   while (!wake_.wait_for(lock, LostAfter / 4, [this] { return stopping_; })) {
     // Nothing to watch: it recovers by itself.
@@ -132,16 +136,18 @@ void KeptAudioDriver::watch() {
     output_.reset();
     lock.lock();
     closingDriver_ = false;
-    if (!reopen(lock, "again"))
+    if (!reopen(lock, {playing_}, "again"))
       return;
   }
 }
 
-bool KeptAudioDriver::reopen(std::unique_lock<std::mutex>& lock, const char* saying) {
+bool KeptAudioDriver::reopen(std::unique_lock<std::mutex>& lock,
+                             const std::vector<std::string>& drivers, const char* saying) {
   auto pause = FirstRetry;
   while (!wake_.wait_for(lock, pause, [this] { return stopping_; })) {
     lock.unlock();
-    const bool opened = open();
+    const bool opened = std::any_of(drivers.begin(), drivers.end(),
+                                    [this](const std::string& which) { return open(which); });
     lock.lock();
     if (opened) {
       std::fprintf(stderr, "Sonvirel plays sound %s (%s).\n", saying, playing_.c_str());

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace sonvirel {
 
@@ -61,12 +62,14 @@ private:
   // On the driver's thread, after a silent block; wakesBefore was read before it.
   // True when it paused and was woken since.
   bool pausedAfterSilentBlock(std::uint32_t wakesBefore);
-  // Opens an output; false when none opens.
-  bool open();
+  // Opens the driver named, or the first that works when which is empty; false when
+  // none opens.
+  bool open(const std::string& which);
   void watch();
   // Returns once a driver plays (true, saying "Sonvirel plays sound <saying>"), or when
   // stopping; called with the lock held.
-  bool reopen(std::unique_lock<std::mutex>& lock, const char* saying);
+  bool reopen(std::unique_lock<std::mutex>& lock, const std::vector<std::string>& drivers,
+              const char* saying);
 
   fluid_settings_t* const settings_;
   const fluid_audio_func_t render_;
