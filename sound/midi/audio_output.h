@@ -17,6 +17,11 @@ public:
   virtual bool recoversByItself() const = 0;
 };
 
+// What a user reads on standard error when the sound goes and comes back; when says
+// "again" or "now".
+void sayAudioLost(const std::string& driver);
+void sayAudioBack(const char* when, const std::string& driver);
+
 // One of FluidSynth's own audio drivers (ALSA, JACK).
 class FluidAudioOutput : public AudioOutput {
 public:

@@ -3,7 +3,6 @@
 #include "sound/midi/audio_driver_start.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace sonvirel {
 namespace {
@@ -127,8 +126,7 @@ void KeptAudioDriver::watch() {
     }
     if (beatLately())
       continue;
-    std::fprintf(stderr, "Sonvirel lost its audio output (%s); trying to open it again.\n",
-                 playing_.c_str());
+    sayAudioLost(playing_);
     // Its thread has ended (or stopped asking): joining it is quick, as long as it
     // does not pause meanwhile.
     closingDriver_ = true;
@@ -150,7 +148,7 @@ bool KeptAudioDriver::reopen(std::unique_lock<std::mutex>& lock,
                                     [this](const std::string& which) { return open(which); });
     lock.lock();
     if (opened) {
-      std::fprintf(stderr, "Sonvirel plays sound %s (%s).\n", saying, playing_.c_str());
+      sayAudioBack(saying, playing_);
       return true;
     }
     pause = std::min(pause * 2, LongestRetry);

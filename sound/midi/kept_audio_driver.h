@@ -66,8 +66,8 @@ private:
   // none opens.
   bool open(const std::string& which);
   void watch();
-  // Returns once a driver plays (true, saying "Sonvirel plays sound <saying>"), or when
-  // stopping; called with the lock held.
+  // Returns once a driver plays (true, saying so with sayAudioBack), or when stopping;
+  // called with the lock held.
   bool reopen(std::unique_lock<std::mutex>& lock, const std::vector<std::string>& drivers,
               const char* saying);
 

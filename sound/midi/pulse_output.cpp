@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 namespace sonvirel {
 
@@ -76,7 +75,7 @@ void PulseOutput::play() {
 }
 
 bool PulseOutput::reconnect() {
-  std::fprintf(stderr, "Sonvirel lost its audio output (pulseaudio); trying to open it again.\n");
+  sayAudioLost("pulseaudio");
   pa_simple_free(stream_);
   stream_ = nullptr;
   auto pause = std::chrono::milliseconds(0); // at once: the server may be back already
@@ -86,7 +85,7 @@ bool PulseOutput::reconnect() {
     stream_ = connect();
     lock.lock();
     if (stream_) {
-      std::fprintf(stderr, "Sonvirel plays sound again (pulseaudio).\n");
+      sayAudioBack("again", "pulseaudio");
       return true;
     }
     pause = std::clamp(pause * 2, FirstRetry, LongestRetry);
