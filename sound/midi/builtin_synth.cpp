@@ -1,6 +1,6 @@
 #include "sound/midi/builtin_synth.h"
 
-#include "sound/midi/audio_environment.h"
+#include "audio/audio_environment.h"
 #include "sound/midi/soundfont_search.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "sound/midi/system_midi_output.h"
 
-#include "sound/midi/audio_environment.h"
+#include "audio/audio_environment.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "sound/midi/system_midi_output_factory.h"
 
-#include "sound/midi/audio_environment.h"
+#include "audio/audio_environment.h"
 #include "sound/midi/system_midi_output.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "sound/midi/system_port_list.h"
 
-#include "sound/midi/audio_environment.h"
+#include "audio/audio_environment.h"
 
 #include <iostream>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "sound/midi/audio_environment.h"
+#include "audio/audio_environment.h"
 
 #include <alsa/asoundlib.h>
 #include <fluidsynth.h>

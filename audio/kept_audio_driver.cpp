@@ -1,6 +1,6 @@
-#include "sound/midi/kept_audio_driver.h"
+#include "audio/kept_audio_driver.h"
 
-#include "sound/midi/audio_driver_start.h"
+#include "audio/audio_driver_start.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "sound/midi/audio_driver_start.h"
+#include "audio/audio_driver_start.h"
 
-#include "sound/midi/audio_buffering.h"
-#include "sound/midi/pulse_output.h"
+#include "audio/audio_buffering.h"
+#include "audio/pulse_output.h"
 
 namespace sonvirel {
 namespace {

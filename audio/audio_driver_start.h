@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/midi/audio_output.h"
+#include "audio/audio_output.h"
 
 #include <fluidsynth.h>
 

@@ -1,6 +1,6 @@
-#include "sound/midi/pulse_output.h"
+#include "audio/pulse_output.h"
 
-#include "sound/midi/realtime_thread.h"
+#include "audio/realtime_thread.h"
 
 #include <algorithm>
 #include <cstdint>

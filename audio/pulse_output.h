@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound/midi/audio_buffering.h"
-#include "sound/midi/audio_output.h"
+#include "audio/audio_buffering.h"
+#include "audio/audio_output.h"
 
 #include <pulse/pulseaudio.h>
 

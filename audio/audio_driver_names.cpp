@@ -1,4 +1,4 @@
-#include "sound/midi/audio_driver_names.h"
+#include "audio/audio_driver_names.h"
 
 #include <fluidsynth.h>
 

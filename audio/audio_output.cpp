@@ -1,4 +1,4 @@
-#include "sound/midi/audio_output.h"
+#include "audio/audio_output.h"
 
 #include <cstdio>
 

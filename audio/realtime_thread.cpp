@@ -1,4 +1,4 @@
-#include "sound/midi/realtime_thread.h"
+#include "audio/realtime_thread.h"
 
 #include <pthread.h>
 #include <sched.h>
