@@ -16,7 +16,7 @@
 
 #include "platform/application.h"
 #include "platform/guarded_application.h"
-#include "sound/note_number.h"
+#include "notation/note_number.h"
 #include "window/main_window.h"
 #include "window/main_window_probe.h"
 #include "window/toolkit/key_shape.h"

@@ -1,6 +1,6 @@
 #include "window/key_table.h"
 
-#include "sound/black_keys.h"
+#include "notation/black_keys.h"
 
 namespace sonvirel {
 

@@ -1,6 +1,6 @@
 #include "window/keyboard_panel.h"
 
-#include "sound/black_keys.h"
+#include "notation/black_keys.h"
 #include "sound/note_frequency.h"
 #include "window/fonts.h"
 #include "window/key_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound/note_number.h"
-#include "window/staff_geometry.h"
+#include "notation/note_number.h"
+#include "notation/staff_geometry.h"
 #include "window/toolkit/picture_view.h"
 
 #include <functional>

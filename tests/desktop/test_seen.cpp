@@ -2,7 +2,7 @@
 // program runs, never from its widgets.
 #include "running_program.h"
 #include "screen_checks.h"
-#include "window/staff_geometry.h"
+#include "notation/staff_geometry.h"
 #include "window_layout.h"
 #include "x_display.h"
 

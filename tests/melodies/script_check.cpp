@@ -2,7 +2,7 @@
 
 #include "playback/integer_conversion.h"
 #include "playback/script_text.h"
-#include "sound/note_number.h"
+#include "notation/note_number.h"
 
 #include <algorithm>
 #include <set>

@@ -1,5 +1,5 @@
 // The drivers a user may name, and that a named one is the only one tried.
-#include "sound/midi/audio_driver_names.h"
+#include "audio/audio_driver_names.h"
 #include "sound/midi/builtin_synth.h"
 
 #include <QTest>

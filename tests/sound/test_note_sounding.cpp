@@ -2,7 +2,7 @@
 // feedback, and the nesting of input that arrives while a note is held.
 #include "platform/guarded_application.h"
 #include "playback/player/melody_resource.h"
-#include "sound/black_keys.h"
+#include "notation/black_keys.h"
 #include "sound/note_frequency.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/key_shape.h"

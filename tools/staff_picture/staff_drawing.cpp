@@ -2,8 +2,8 @@
 
 #include "colour_reduction.h"
 #include "outline_fit.h"
-#include "sound/black_keys.h"
-#include "window/staff_geometry.h"
+#include "notation/black_keys.h"
+#include "notation/staff_geometry.h"
 
 #include <QPainter>
 

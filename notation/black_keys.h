@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/note_number.h"
+#include "notation/note_number.h"
 
 #include <array>
 

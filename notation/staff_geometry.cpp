@@ -1,6 +1,6 @@
-#include "window/staff_geometry.h"
+#include "notation/staff_geometry.h"
 
-#include "sound/black_keys.h"
+#include "notation/black_keys.h"
 
 namespace sonvirel {
 namespace {
