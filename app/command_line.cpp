@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/device_listing.h"
 #include "audio/audio_driver_names.h"
-#include "sound/midi/device_listing.h"
 #include "sound/midi/soundfont_check.h"
 #include "sound/midi/system_midi_output.h"
 

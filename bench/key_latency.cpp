@@ -14,9 +14,9 @@
 #include "timestamping_midi_output.h"
 #include "x_display.h"
 
+#include "notation/note_number.h"
 #include "platform/application.h"
 #include "platform/guarded_application.h"
-#include "notation/note_number.h"
 #include "window/main_window.h"
 #include "window/main_window_probe.h"
 #include "window/toolkit/key_shape.h"

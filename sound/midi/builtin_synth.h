@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound/midi/channel_programs.h"
 #include "audio/kept_audio_driver.h"
+#include "sound/midi/channel_programs.h"
 #include "sound/midi/output_volume.h"
 #include "sound/midi/peak_limiter.h"
 #include "sound/midi/short_message.h"

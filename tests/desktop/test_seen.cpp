@@ -1,8 +1,8 @@
 // What a user sees: the window read back from the X server's screen while the real
 // program runs, never from its widgets.
+#include "notation/staff_geometry.h"
 #include "running_program.h"
 #include "screen_checks.h"
-#include "notation/staff_geometry.h"
 #include "window_layout.h"
 #include "x_display.h"
 

@@ -1,8 +1,8 @@
 // Prints the figures behind the built-in synthesizer's choices: how long it takes
 // to get ready (with the audio attempt), how much memory it holds, and how loud one
 // note and a six-note chord at velocity 127 are at the chosen gain, per GM program.
-#include "midi/signal_measures.h"
 #include "audio/audio_driver_start.h"
+#include "midi/signal_measures.h"
 #include "sound/midi/builtin_synth.h"
 #include "sound/midi/system_midi_output.h"
 

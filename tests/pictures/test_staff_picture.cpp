@@ -1,8 +1,8 @@
 // The committed grand-staff picture against its layout: lines, heads, symbols in their boxes.
 
-#include "pictures/png_file.h"
 #include "notation/black_keys.h"
 #include "notation/staff_geometry.h"
+#include "pictures/png_file.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // Notes, chords and tones: the ordered log of MIDI calls and waits, the visible
 // feedback, and the nesting of input that arrives while a note is held.
+#include "notation/black_keys.h"
 #include "platform/guarded_application.h"
 #include "playback/player/melody_resource.h"
-#include "notation/black_keys.h"
 #include "sound/note_frequency.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/key_shape.h"

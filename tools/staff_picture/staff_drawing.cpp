@@ -1,9 +1,9 @@
 #include "staff_drawing.h"
 
 #include "colour_reduction.h"
-#include "outline_fit.h"
 #include "notation/black_keys.h"
 #include "notation/staff_geometry.h"
+#include "outline_fit.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "sound/midi/device_listing.h"
+#include "app/device_listing.h"
 
 #include <algorithm>
 #include <cstdlib>
