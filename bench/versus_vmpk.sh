@@ -133,14 +133,6 @@ unverified() {
   ! grep -q lost "$work/$1.ms" || { echo "$(grep -c lost "$work/$1.ms") presses never reached FluidSynth"; return; }
 }
 
-# "median p99 min max" of a file of figures (nearest rank; p99 of 25 is the highest).
-stats() {
-  sort -g "$1" | awk '{a[NR] = $1} END {
-    r = int(0.99 * NR); if (r < 0.99 * NR) ++r
-    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-    printf "%.2f %.2f %.2f %.2f\n", m, a[r], a[1], a[NR]}'
-}
-
 echo "versus_vmpk: $exe (built $(date -r "$exe" '+%F %T')) beside" \
   "$(dpkg-query -W -f '${Package} ${Version}' vmpk)"
 echo "  soundfont $soundfont; $runs starts each; idle $idle s after $settle s;" \

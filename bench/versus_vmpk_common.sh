@@ -39,3 +39,11 @@ pulse_stream_of() {
     /application.process.id/ {gsub(/"/, "", $3); if ($3 == pid) print id}' | head -n1)
   [ -n "$client" ] && pactl list short sink-inputs | awk -v c="$client" '$3 == c {f = 1} END {exit !f}'
 }
+
+# "median p99 min max" of a file of figures (nearest rank; p99 of 25 is the highest).
+stats() {
+  sort -g "$1" | awk '{a[NR] = $1} END {
+    r = int(0.99 * NR); if (r < 0.99 * NR) ++r
+    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+    printf "%.2f %.2f %.2f %.2f\n", m, a[r], a[1], a[NR]}'
+}
