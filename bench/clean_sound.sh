@@ -181,6 +181,16 @@ row "  median 2.5 s after quiet" "$sonvirel_paused" "$vmpk_paused" \
 row "  presses never heard" "$sonvirel_lost" "$vmpk_lost" "" "of $presses"
 for who in sonvirel vmpk; do
   names=$(cat "$work/$who.idle.underruns" "$work/$who.busy.underruns" |
-    grep -oE "(of|on) '[^']*'" | sort | uniq -c | awk '{$1 = $1 "x"; print}' | paste -sd ';')
+    { grep -oE "(of|on) '[^']*'" || true; } | sort | uniq -c | awk '{$1 = $1 "x"; print}' |
+    paste -sd ';')
   [ -z "$names" ] || echo "  $who's underrun lines by stream: $names"
+done
+# Where the first gaps fell, seconds from the first press: beside the press every 200 ms
+# they tell a gap at a note's start from one inside it.
+for who in sonvirel vmpk; do
+  for phase in idle busy; do
+    at=$(awk '$1 == "gap-at" {for (i = 2; i <= NF && i <= 11; ++i) printf " %.3f", $i}' \
+      "$work/$who.$phase")
+    [ -z "$at" ] || echo "  $who's first gaps, $phase, s:$at"
+  done
 done
