@@ -176,8 +176,8 @@ row "press -> audible median, ms" "$sonvirel_med" "$vmpk_med" "$(ratio "$sonvire
 row "press -> audible p99, ms" "$sonvirel_p99" "$vmpk_p99" "$(ratio "$sonvirel_p99" "$vmpk_p99")" ""
 row "  median 0.3 s after quiet" "$sonvirel_awake" "$vmpk_awake" \
   "$(ratio "$sonvirel_awake" "$vmpk_awake")" "Sonvirel's output still running"
-row "  median 2.5 s after quiet" "$sonvirel_paused" "$vmpk_paused" \
-  "$(ratio "$sonvirel_paused" "$vmpk_paused")" "Sonvirel's output paused, resumes"
+row "  median 4 s after quiet" "$sonvirel_paused" "$vmpk_paused" \
+  "$(ratio "$sonvirel_paused" "$vmpk_paused")" "Sonvirel's output likely paused"
 row "  presses never heard" "$sonvirel_lost" "$vmpk_lost" "" "of $presses"
 for who in sonvirel vmpk; do
   names=$(cat "$work/$who.idle.underruns" "$work/$who.busy.underruns" |

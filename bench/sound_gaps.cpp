@@ -13,7 +13,7 @@
 //
 // Output: "gaps G seconds S" (gaps() of sound_checks.h, counted only in the stretch from
 // the first press to the last one's end, where sound is expected) with "gap-at" seconds,
-// then "ms-awake ..." and "ms-paused ..." for presses 0.3 s and 2.5 s after the previous
+// then "ms-awake ..." and "ms-paused ..." for presses 0.3 s and 4 s after the previous
 // sound died away: from just before the XTest press to the first frame above Silence,
 // the recording's own buffering included. A press never heard is "lost".
 // Exit status 1 when no window came.
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
   for (int press = 0; press < o.presses; ++press) {
     awaitQuiet(recorder);
     const bool afterPause = press % 2 == 1;
-    std::this_thread::sleep_for(milliseconds(afterPause ? 2500 : 300));
+    std::this_thread::sleep_for(milliseconds(afterPause ? 4000 : 300));
     (afterPause ? paused : awake) += timedOnset(o, presser, recorder);
   }
   if (o.presses > 0)
