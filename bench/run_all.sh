@@ -2,6 +2,7 @@
 # Builds the benchmarks into build/bench and runs every one; prints figures only.
 #   bench/run_all.sh           the full melody (over a minute)
 #   QUICK=1 bench/run_all.sh   the melody's first 60 lines only
+#   CLEAN_SOUND=1 bench/run_all.sh   also clean_sound.sh, beside VMPK (about 9 minutes)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,3 +38,8 @@ fi
 echo
 echo "== start-up under Xvfb"
 MAP_WAITER=$build/bench/map_waiter "$here/startup.sh" "$build/sonvirel"
+if [ -n "${CLEAN_SOUND:-}" ]; then
+  echo
+  echo "== clean sound beside VMPK"
+  BENCH_TOOLS=$build/bench "$here/clean_sound.sh" "$build/sonvirel"
+fi

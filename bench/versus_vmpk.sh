@@ -50,40 +50,18 @@ export QT_QPA_PLATFORM=xcb
 work=$SONVIREL_DESKTOP_DIR/versus
 mkdir -p "$work"
 
-# VMPK 0.8.8 reads QSettings("vmpk.sourceforge.net", "VMPK"); drumstick's FluidSynth
-# backend reads its own group there. Written afresh before every start, since VMPK
-# rewrites the file when it closes: every run starts from the same settings. The MIDI
-# input stays off, as Sonvirel has none. FluidSynth's buffers stay drumstick's defaults.
-vmpk_conf=$HOME/.config/vmpk.sourceforge.net/VMPK.conf
-write_vmpk_conf() {
-  mkdir -p "$(dirname "$vmpk_conf")"
-  cat >"$vmpk_conf" <<CONF
-[Connections]
-InEnabled=false
-InputDriver=
-OutputDriver=FluidSynth
-OutPort=FluidSynth
-
-[FluidSynth]
-AudioDriver=pulseaudio
-InstrumentsDefinition=$soundfont
-CONF
-}
+. "$here/versus_vmpk_common.sh"
 
 # A copy of the executable: a rebuild during the run must not mix two builds.
 cp "$exe" "$work/sonvirel"
 sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont")
 vmpk_cmd=(vmpk)
-sonvirel_title=Gammaro
-vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
-# Where each is pressed: Sonvirel's key 60 (its window layout); in VMPK's first-run window
-# of 88 keys from A0 (991 x 196), the white key 60, below its black keys. Then another
-# instrument: Sonvirel's second option (program 48, sent with the next note), VMPK's next
-# program (Page Up, program 1, sent at once).
+# Where each is pressed (versus_vmpk_common.sh). Then another instrument: Sonvirel's
+# second option (program 48, sent with the next note), VMPK's next program (Page Up,
+# program 1, sent at once).
 sonvirel_press=(--key 60 --switch-instrument 1)
-vmpk_press=(--at 448,180 --switch-key Page_Up)
+vmpk_press=(--at "$vmpk_key_60" --switch-key Page_Up)
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
 # Median milliseconds from start to the mapped window over $runs starts; $2 prepares each.
@@ -98,15 +76,6 @@ start_ms() {
     times+=("$ms")
   done
   median "${times[@]}"
-}
-
-# Whether PID is a client of our PulseAudio server with a stream on its sink.
-pulse_stream_of() {
-  local client
-  client=$(pactl list clients | awk -v pid="$1" '
-    /^Client #/ {id = substr($2, 2)}
-    /application.process.id/ {gsub(/"/, "", $3); if ($3 == pid) print id}' | head -n1)
-  [ -n "$client" ] && pactl list short sink-inputs | awk -v c="$client" '$3 == c {f = 1} END {exit !f}'
 }
 
 # "peak-RSS-MiB idle-CPU-percent fluidsynth-mapped pulse-stream" of one run left alone
@@ -162,14 +131,6 @@ unverified() {
   n=$(grep -c '^ms ' "$log" || true)
   [ "$n" -eq "$rounds" ] || { echo "in $((rounds - n)) of $rounds rounds the first press never became a note-on"; return; }
   ! grep -q lost "$work/$1.ms" || { echo "$(grep -c lost "$work/$1.ms") presses never reached FluidSynth"; return; }
-}
-
-# "median p99 min max" of a file of figures (nearest rank; p99 of 25 is the highest).
-stats() {
-  sort -g "$1" | awk '{a[NR] = $1} END {
-    r = int(0.99 * NR); if (r < 0.99 * NR) ++r
-    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-    printf "%.2f %.2f %.2f %.2f\n", m, a[r], a[1], a[NR]}'
 }
 
 echo "versus_vmpk: $exe (built $(date -r "$exe" '+%F %T')) beside" \

@@ -1,0 +1,49 @@
+# Sourced by the scripts that run Sonvirel beside VMPK (versus_vmpk.sh, clean_sound.sh):
+# how each is started, named and pressed, and how VMPK is configured. Needs $soundfont.
+
+sonvirel_title=Gammaro
+vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
+# Where each is pressed: Sonvirel's key 60 (its window layout); in VMPK's first-run window
+# of 88 keys from A0 (991 x 196), the white key 60, below its black keys, and the white
+# key 62, one white key (991 / 52 pixels) to its right.
+vmpk_key_60=448,180
+vmpk_key_62=467,180
+
+# VMPK 0.8.8 reads QSettings("vmpk.sourceforge.net", "VMPK"); drumstick's FluidSynth
+# backend reads its own group there. Written afresh before every start, since VMPK
+# rewrites the file when it closes: every run starts from the same settings. The MIDI
+# input stays off, as Sonvirel has none. FluidSynth's buffers stay drumstick's defaults.
+vmpk_conf=$HOME/.config/vmpk.sourceforge.net/VMPK.conf
+write_vmpk_conf() {
+  mkdir -p "$(dirname "$vmpk_conf")"
+  cat >"$vmpk_conf" <<CONF
+[Connections]
+InEnabled=false
+InputDriver=
+OutputDriver=FluidSynth
+OutPort=FluidSynth
+
+[FluidSynth]
+AudioDriver=pulseaudio
+InstrumentsDefinition=$soundfont
+CONF
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+# Whether PID is a client of our PulseAudio server with a stream on its sink.
+pulse_stream_of() {
+  local client
+  client=$(pactl list clients | awk -v pid="$1" '
+    /^Client #/ {id = substr($2, 2)}
+    /application.process.id/ {gsub(/"/, "", $3); if ($3 == pid) print id}' | head -n1)
+  [ -n "$client" ] && pactl list short sink-inputs | awk -v c="$client" '$3 == c {f = 1} END {exit !f}'
+}
+
+# "median p99 min max" of a file of figures (nearest rank; p99 of 25 is the highest).
+stats() {
+  sort -g "$1" | awk '{a[NR] = $1} END {
+    r = int(0.99 * NR); if (r < 0.99 * NR) ++r
+    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+    printf "%.2f %.2f %.2f %.2f\n", m, a[r], a[1], a[NR]}'
+}
