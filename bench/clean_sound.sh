@@ -31,8 +31,8 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
   command -v vmpk >/dev/null || { echo "no vmpk (install the bench package group)" >&2; exit 1; }
   if [ ! -x "$tools/sound_gaps" ]; then
     [ -z "${BENCH_TOOLS:-}" ] || { echo "no bench tools in $tools" >&2; exit 1; }
-    cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$root/build/bench" --target sound_gaps -j1 >/dev/null
+    (cd "$root" && cmake --preset bench) >/dev/null
+    (cd "$root" && cmake --build --preset bench --target sound_gaps) >/dev/null
   fi
   export BENCH_TOOLS=$tools SOUNDFONT=$soundfont
   # The server's debug log names every underrun with its stream.

@@ -13,8 +13,8 @@ build=$root/build/bench
 # xauth for xvfb-run, XTest so that key presses can come from the X server.
 ensure_packages display bench
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target benchmarks -j1 >/dev/null
+(cd "$root" && cmake --preset bench) >/dev/null
+(cd "$root" && cmake --build --preset bench --target benchmarks) >/dev/null
 
 export QT_ENABLE_HIGHDPI_SCALING=0
 mkdir -p -m 700 "${XDG_RUNTIME_DIR:=/tmp/runtime-$(id -u)}"

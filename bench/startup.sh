@@ -19,8 +19,8 @@ ensure_packages display bench
 
 [ -x "$exe" ] || { echo "no executable at $exe (build it first)" >&2; exit 1; }
 if [ ! -x "$waiter" ]; then
-  cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build/bench" --target map_waiter -j1 >/dev/null
+  (cd "$root" && cmake --preset bench) >/dev/null
+  (cd "$root" && cmake --build --preset bench --target map_waiter) >/dev/null
   waiter=$root/build/bench/bench/map_waiter
 fi
 

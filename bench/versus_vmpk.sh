@@ -37,9 +37,8 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
   if [ ! -x "$tools/map_waiter" ] || [ ! -x "$tools/press_to_note_on" ] ||
     [ ! -r "$tools/libfluid_call_probe.so" ]; then
     [ -z "${BENCH_TOOLS:-}" ] || { echo "no bench tools in $tools" >&2; exit 1; }
-    cmake -S "$root" -B "$root/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$root/build/bench" --target map_waiter press_to_note_on fluid_call_probe \
-      -j1 >/dev/null
+    (cd "$root" && cmake --preset bench) >/dev/null
+    (cd "$root" && cmake --build --preset bench --target map_waiter press_to_note_on fluid_call_probe) >/dev/null
   fi
   export BENCH_TOOLS=$tools
   exec "$root/tests/desktop/support/with_servers.sh" "$0" "$exe"
