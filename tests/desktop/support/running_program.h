@@ -16,7 +16,7 @@ namespace sonvirel::desktop {
 // depend on the machine's default. It is driven and watched only through the X server.
 class RunningProgram {
 public:
-  static constexpr const char* Soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  static constexpr const char* Soundfont = SONVIREL_TEST_SOUNDFONT;
 
   enum class Build {
     AsUsed, // sonvirel itself
