@@ -10,7 +10,7 @@ root=$(dirname "$here")
 build=$root/build/bench
 
 . "$here/ensure_packages.sh"
-# xauth for xvfb-run, XTest so that key presses can come from the X server.
+# XTest, so that key presses can come from the X server.
 ensure_packages display bench
 
 (cd "$root" && cmake --preset bench) >/dev/null
@@ -27,7 +27,8 @@ echo "== key latency, offscreen"
 QT_QPA_PLATFORM=offscreen "$build/bench/key_latency"
 echo
 echo "== key latency, real window under Xvfb"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/key_latency"
+"$root/tests/desktop/support/with_servers.sh" --display-only \
+  env QT_QPA_PLATFORM=xcb "$build/bench/key_latency"
 echo
 echo "== melody timing, offscreen"
 if [ -n "${QUICK:-}" ]; then

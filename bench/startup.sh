@@ -14,33 +14,24 @@ exe=$(realpath "${1:-$root/build/default/sonvirel}")
 runs=${RUNS:-10}
 waiter=${MAP_WAITER:-$root/build/bench/bench/map_waiter}
 
-. "$here/ensure_packages.sh"
-ensure_packages display bench
-
-[ -x "$exe" ] || { echo "no executable at $exe (build it first)" >&2; exit 1; }
-if [ ! -x "$waiter" ]; then
-  (cd "$root" && cmake --preset bench) >/dev/null
-  (cd "$root" && cmake --build --preset bench --target map_waiter) >/dev/null
-  waiter=$root/build/bench/bench/map_waiter
+if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
+  . "$here/ensure_packages.sh"
+  ensure_packages display bench
+  [ -x "$exe" ] || { echo "no executable at $exe (build it first)" >&2; exit 1; }
+  if [ ! -x "$waiter" ]; then
+    (cd "$root" && cmake --preset bench) >/dev/null
+    (cd "$root" && cmake --build --preset bench --target map_waiter) >/dev/null
+  fi
+  # One X server for every run, and no audio server: the start is timed as on a
+  # desktop whose sound comes later.
+  MAP_WAITER=${MAP_WAITER:-$waiter} exec "$root/tests/desktop/support/with_servers.sh" \
+    --display-only "$0" "$exe"
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# One server for every run; it tells its display number once it listens.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+. "$here/stats.sh"
+work=$SONVIREL_DESKTOP_DIR/startup
+mkdir -p "$work"
 export QT_QPA_PLATFORM=xcb
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR=$work/runtime
 
 # grep reads all of it: an early exit would break the pipe and fail the test.
 if nm -C "$exe" 2>/dev/null | grep -c "createSystemMidiOutput" >/dev/null; then
@@ -69,7 +60,6 @@ for i in $(seq 1 "$runs"); do
 done
 grep -v "^Command exited" "$work/stderr.1" | grep -v XDG_RUNTIME_DIR | sort -u | sed 's/^/  program said: /' || true
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 cold=${times[0]}
 warm=$([ "$runs" -gt 1 ] && median "${times[@]:1}" || echo "$cold")
 peak=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n1)

@@ -1,6 +1,8 @@
 # Sourced by the scripts that run Sonvirel beside VMPK (versus_vmpk.sh, clean_sound.sh):
 # how each is started, named and pressed, and how VMPK is configured. Needs $soundfont.
 
+. "$(dirname "${BASH_SOURCE[0]}")/stats.sh"
+
 sonvirel_title=Gammaro
 vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
 # Where each is pressed: Sonvirel's key 60 (its window layout); in VMPK's first-run window
@@ -29,8 +31,6 @@ InstrumentsDefinition=$soundfont
 CONF
 }
 
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
-
 # Whether PID is a client of our PulseAudio server with a stream on its sink.
 pulse_stream_of() {
   local client
@@ -38,12 +38,4 @@ pulse_stream_of() {
     /^Client #/ {id = substr($2, 2)}
     /application.process.id/ {gsub(/"/, "", $3); if ($3 == pid) print id}' | head -n1)
   [ -n "$client" ] && pactl list short sink-inputs | awk -v c="$client" '$3 == c {f = 1} END {exit !f}'
-}
-
-# "median p99 min max" of a file of figures (nearest rank; p99 of 25 is the highest).
-stats() {
-  sort -g "$1" | awk '{a[NR] = $1} END {
-    r = int(0.99 * NR); if (r < 0.99 * NR) ++r
-    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-    printf "%.2f %.2f %.2f %.2f\n", m, a[r], a[1], a[NR]}'
 }

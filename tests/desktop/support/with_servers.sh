@@ -3,14 +3,21 @@
 # whatever happens: Xvfb on a free display, and a PulseAudio server of our own with a
 # null sink (pulse_server.sh). Everything lives in one temporary directory, HOME and
 # XDG_RUNTIME_DIR included, so nothing of the user's or the machine's is touched.
-#   with_servers.sh COMMAND [ARGS...]
+# This is the one place that starts Xvfb; benchmarks that want no audio server ask
+# for the display alone.
+#   with_servers.sh [--display-only] COMMAND [ARGS...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+audio=yes
+if [ "${1:-}" = --display-only ]; then
+  audio=no
+  shift
+fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonvirel-desktop.XXXXXX")
 xvfb_pid=
 
 cleanup() {
-  "$here/pulse_server.sh" stop "$dir" || true
+  [ "$audio" = no ] || "$here/pulse_server.sh" stop "$dir" || true
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -26,12 +33,13 @@ xvfb_pid=$!
 for _ in $(seq 200); do [ -s "$dir/display" ] && break; sleep 0.05; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
 
-"$here/pulse_server.sh" start "$dir"
-
 mkdir -m 700 "$dir/home" "$dir/runtime"
 export DISPLAY=:$(head -n1 "$dir/display")
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
-export PULSE_SERVER=unix:$dir/pulse/runtime/native PULSE_CLIENTCONFIG=$dir/pulse/client.conf
+if [ "$audio" = yes ]; then
+  "$here/pulse_server.sh" start "$dir"
+  export PULSE_SERVER=unix:$dir/pulse/runtime/native PULSE_CLIENTCONFIG=$dir/pulse/client.conf
+fi
 export SONVIREL_DESKTOP_DIR=$dir
 # Children of ours must not find the user's session bus either.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
