@@ -2,6 +2,7 @@
 // machine; sound once an audio server comes up after the program; the first note after
 // the server restarted during a silence on time.
 #include "audio_server.h"
+#include "listening_desktop.h"
 #include "running_program.h"
 #include "sink_recorder.h"
 #include "sound_checks.h"
@@ -102,22 +103,9 @@ QString framesAsTimes(const std::vector<std::size_t>& at) {
 
 } // namespace
 
-class CleanSoundTest : public QObject {
+class CleanSoundTest : public QObject, ListeningDesktop {
   Q_OBJECT
 
-  std::unique_ptr<XDisplay> x_;
-  std::unique_ptr<SinkRecorder> recorder_;
-  std::unique_ptr<RunningProgram> program_;
-
-  RunningProgram& program() { return *program_; }
-  void click(const layout::Rect& r) { program().click(r.centreX(), r.centreY()); }
-
-  void awaitQuiet() {
-    for (int block = 0; block < 30; ++block) {
-      if (loudest(recorder_->take(recorder_->position(), 0.1)) < Silence)
-        return;
-    }
-  }
   // The first frame of sound after a click on key 69, counted from the click.
   std::optional<std::size_t> keyOnset() {
     awaitQuiet();
@@ -234,14 +222,7 @@ private slots:
                             .arg(seconds(*heard) * 1000, 0, 'f', 1)));
   }
 
-  void cleanupTestCase() {
-    if (program_ && program_->running()) {
-      program_->key("Escape");
-      program_->awaitExit(milliseconds(5000));
-    }
-    program_.reset();
-    recorder_.reset();
-  }
+  void cleanupTestCase() { closeAll(); }
 };
 
 QTEST_GUILESS_MAIN(CleanSoundTest)

@@ -1,6 +1,7 @@
 // What a user hears: the real program's sound recorded from the null sink of the tests'
 // own PulseAudio server, while the program is driven through the X server.
 #include "audio_server.h"
+#include "listening_desktop.h"
 #include "running_program.h"
 #include "sink_recorder.h"
 #include "sound_checks.h"
@@ -35,23 +36,9 @@ struct Heard {
 
 } // namespace
 
-class HeardTest : public QObject {
+class HeardTest : public QObject, ListeningDesktop {
   Q_OBJECT
 
-  std::unique_ptr<XDisplay> x_;
-  std::unique_ptr<SinkRecorder> recorder_;
-  std::unique_ptr<RunningProgram> program_;
-
-  RunningProgram& program() { return *program_; }
-  void click(const layout::Rect& r) { program().click(r.centreX(), r.centreY()); }
-
-  // Waits for the last sound's tail to die away, so that it cannot pass for the next.
-  void awaitQuiet() {
-    for (int block = 0; block < 30; ++block) {
-      if (loudest(recorder_->take(recorder_->position(), 0.1)) < Silence)
-        return;
-    }
-  }
   // Records, in quiet, from just before the action for the given time.
   Heard listen(const std::function<void()>& action, double seconds) {
     awaitQuiet();
@@ -74,14 +61,7 @@ private slots:
     program_ = std::make_unique<RunningProgram>(*x_);
     QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
   }
-  void cleanupTestCase() {
-    if (program_ && program_->running()) {
-      program_->key("Escape");
-      program_->awaitExit(milliseconds(5000));
-    }
-    program_.reset();
-    recorder_.reset();
-  }
+  void cleanupTestCase() { closeAll(); }
 
   // "Ton ausgeben" sounds the equal-tempered note nearest the chosen frequency for a
   // second. The frequency is stepped with the arrow keys in its field, as a user can.

@@ -1,5 +1,6 @@
 // How a run ends, as a user ends it: Esc, the close button during a melody, SIGTERM
 // during a note (as a desktop's log-out sends it). Each case runs its own program.
+#include "listening_desktop.h"
 #include "running_program.h"
 #include "screen_checks.h"
 #include "sink_recorder.h"
@@ -28,15 +29,9 @@ QString describeExit(const std::optional<int>& status) {
 
 } // namespace
 
-class RunEndsTest : public QObject {
+class RunEndsTest : public QObject, ListeningDesktop {
   Q_OBJECT
 
-  std::unique_ptr<XDisplay> x_;
-  std::unique_ptr<SinkRecorder> recorder_;
-  std::unique_ptr<RunningProgram> program_;
-
-  RunningProgram& program() { return *program_; }
-  void click(const layout::Rect& r) { program().click(r.centreX(), r.centreY()); }
   bool sounding(double seconds) {
     return loudest(recorder_->take(recorder_->position(), seconds)) > Silence;
   }
