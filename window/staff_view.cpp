@@ -18,7 +18,7 @@ void StaffView::setHeadGlyphs(const QImage* resting, const QImage* sounding) {
 }
 
 void StaffView::prepare() {
-  setTrueColor();
+  setTrueColour();
   positions_ = computeStaffPositions();
 }
 

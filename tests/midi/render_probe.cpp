@@ -42,7 +42,7 @@ float renderedPeak(BuiltinSynth& synth, double seconds) {
 
 // Peak of the notes struck together on a fresh synthesizer playing program.
 float strikePeak(const std::string& soundfont, int program, const std::vector<int>& notes) {
-  BuiltinSynth synth({soundfont, false, {}, {}, {}});
+  BuiltinSynth synth({.soundfont = soundfont, .startAudio = false});
   synth.send({0xC0, std::uint8_t(program), 0});
   for (int note : notes)
     synth.send({0x90, std::uint8_t(note), 127});

@@ -30,7 +30,8 @@ constexpr const char* SystemDefault = "";
 std::unique_ptr<BuiltinSynth> striking(int program, const QList<int>& notes,
                                        std::uint32_t volume = OutputVolume::Full,
                                        const char* soundfont = Pinned) {
-  auto synth = std::make_unique<BuiltinSynth>(BuiltinSynthOptions{soundfont, false, {}, {}, {}});
+  auto synth = std::make_unique<BuiltinSynth>(
+      BuiltinSynthOptions{.soundfont = soundfont, .startAudio = false});
   synth->setVolume(volume);
   synth->send({0xC0, std::uint8_t(program), 0});
   for (int note : notes)
@@ -49,7 +50,7 @@ class BuiltinSynthTest : public QObject {
 private slots:
   void initTestCase() {
     for (const char* soundfont : {Pinned, SystemDefault}) {
-      BuiltinSynth synth({soundfont, false, {}, {}, {}});
+      BuiltinSynth synth({.soundfont = soundfont, .startAudio = false});
       QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");
     }
   }
@@ -175,10 +176,10 @@ private slots:
   void messagesSentWhileLoadingPlayAsIfSentAfter() {
     const std::vector<ShortMessage> messages{
         {0xC0, 73, 0}, {0x90, 60, 127}, {0x80, 60, 0}, {0xC0, 0, 0}, {0x90, 67, 127}};
-    BuiltinSynth whileLoading({Pinned, false, {}, {}, {}});
+    BuiltinSynth whileLoading({.soundfont = Pinned, .startAudio = false});
     for (const ShortMessage m : messages)
       whileLoading.send(m);
-    BuiltinSynth afterLoading({Pinned, false, {}, {}, {}});
+    BuiltinSynth afterLoading({.soundfont = Pinned, .startAudio = false});
     QVERIFY(!afterLoading.soundfont().empty()); // waits for the loading
     for (const ShortMessage m : messages)
       afterLoading.send(m);
@@ -197,7 +198,7 @@ private slots:
   void missingSoundfontIsSilent() {
     QFETCH(bool, startAudio);
     const std::string missing = "/nonexistent/none.sf2";
-    BuiltinSynth synth({missing, startAudio, {}, {}, {}});
+    BuiltinSynth synth({.soundfont = missing, .startAudio = startAudio});
     QVERIFY(synth.soundfont().empty());
     QVERIFY(synth.audioDriver().empty());
     QVERIFY2(synth.silentReason().find(missing) != std::string::npos, synth.silentReason().c_str());

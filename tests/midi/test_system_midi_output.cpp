@@ -13,7 +13,9 @@ constexpr std::uint32_t NoteOn = 0x007F4590; // A4 at velocity 127
 
 // Offline: the tests listen to what the synthesizer renders. Any soundfont serves; the
 // small one loads in milliseconds where MuseScore General, a system default, takes seconds.
-BuiltinSynthOptions offline() { return {SONVIREL_TEST_SOUNDFONT, false, {}, {}, {}}; }
+BuiltinSynthOptions offline() {
+  return {.soundfont = SONVIREL_TEST_SOUNDFONT, .startAudio = false};
+}
 
 // Peak of the next 0.2 s; below 1e-5 (the reverb's floor) is silence.
 float loudness(BuiltinSynth& synth) {
@@ -149,7 +151,7 @@ private slots:
     QFETCH(QString, soundfont);
     QFETCH(bool, startAudio);
     QFETCH(bool, inBackground);
-    SystemMidiOutput output({soundfont.toStdString(), startAudio, {}, {}, {}});
+    SystemMidiOutput output({.soundfont = soundfont.toStdString(), .startAudio = startAudio});
     if (inBackground)
       output.prepareBuiltinSynth();
     const unsigned count = output.deviceCount();

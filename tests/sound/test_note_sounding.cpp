@@ -116,7 +116,7 @@ private slots:
     const NoteNumber twice[] = {62, 62};
     f.w().sounder().playChord(twice, 100);
     QCOMPARE(f.take(), QStringList({on(62), on(62), "sleep 100", off(62), off(62)}));
-    QCOMPARE(f.w().key(62)->brushColor(), QColor(Qt::white));
+    QCOMPARE(f.w().key(62)->brushColour(), QColor(Qt::white));
   }
 
   void soundingShowsOnKeysLabelAndStaff() {
@@ -132,7 +132,7 @@ private slots:
     auto during = [&](int note) {
       Seen seen;
       f.waits.duringWait(f.waits.waitCount() + 1, [&] {
-        seen.key = w.key(note)->brushColor();
+        seen.key = w.key(note)->brushColour();
         seen.label = w.frequencyReadout()->text();
         seen.bass =
             note <= 62 && headIs(w, w.staffView()->positions().bass[note - 36], qRgb(0, 0, 255));
@@ -160,7 +160,7 @@ private slots:
     QCOMPARE(w.frequencyReadout()->text(),
              QString("2093 Hz")); // the last note-on's, after its note-off
     for (int note = 36; note <= 96; ++note)
-      QCOMPARE(w.key(note)->brushColor(), restColour(note));
+      QCOMPARE(w.key(note)->brushColour(), restColour(note));
   }
 
   void noHeadsWhileAPlaybackRuns() {
@@ -197,8 +197,8 @@ private slots:
       f.postKeyPress(65); // D
     });
     f.waits.duringWait(2, [&] {
-      keysWhileDSounds = {w.key(60)->brushColor(), w.key(62)->brushColor(), w.key(64)->brushColor(),
-                          w.key(65)->brushColor()};
+      keysWhileDSounds = {w.key(60)->brushColour(), w.key(62)->brushColour(),
+                          w.key(64)->brushColour(), w.key(65)->brushColour()};
     });
     f.pressKey(60); // A
     auto note = [](int n) { return instrument + QStringList({on(n)}); };

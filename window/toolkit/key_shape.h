@@ -14,7 +14,7 @@ class KeyShape : public QWidget {
 public:
   KeyShape(QWidget* parent, const QString& name, QRect geometry, QColor brush);
 
-  QColor brushColor() const { return brush_; }
+  QColor brushColour() const { return brush_; }
   void setBrushColor(QColor color);
 
   std::function<void()> onMouseDown;

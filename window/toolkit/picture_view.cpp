@@ -13,7 +13,7 @@ PictureView::PictureView(QWidget* parent, const QString& name, QRect geometry, Q
   setGeometry(geometry);
 }
 
-void PictureView::setTrueColor() {
+void PictureView::setTrueColour() {
   if (picture_.format() != QImage::Format_RGB32)
     picture_ = picture_.convertToFormat(QImage::Format_RGB32);
 }
@@ -21,7 +21,7 @@ void PictureView::setTrueColor() {
 void PictureView::draw(int x, int y, const QImage& graphic) {
   if (graphic.isNull())
     return;
-  setTrueColor(); // drawn colours must be stored exactly, whatever the picture held
+  setTrueColour(); // drawn colours must be stored exactly, whatever the picture held
   // Row by row: a call to pixel() and setPixel() for each pixel took a sixth of a key
   // press. The colours are those pixel() reads and setPixel() stores on RGB32.
   const QImage source =

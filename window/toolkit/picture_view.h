@@ -16,7 +16,7 @@ public:
   QImage& picture() { return picture_; }
   const QImage& picture() const { return picture_; }
   // Makes every colour drawn later stored exactly.
-  void setTrueColor();
+  void setTrueColour();
   // Draws graphic with its top-left corner at (x, y), leaving out its transparent colour
   // (the colour of its bottom-left pixel), and repaints at the next paint.
   void draw(int x, int y, const QImage& graphic);
