@@ -47,7 +47,6 @@ void MainWindow::onCreated() {
     deviceList_->addItem(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
   deviceList_->setCurrentIndex(deviceList_->count() > 0 ? 0 : -1);
   port_.open();
-  instrumentGroup_->setItemIndex(0); // already 0: nothing is raised, nothing is sent
   melodyList_->setItemIndex(2);
 }
 

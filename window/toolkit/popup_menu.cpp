@@ -19,7 +19,7 @@ PopupMenu::Item& PopupMenu::addItem(const QString& caption, QKeySequence shortcu
   action->setShortcut(shortcut);
   action->setShortcutContext(Qt::WidgetShortcut);
   action->setVisible(visible);
-  items_.push_back(Item{action, shortcut, {}, true});
+  items_.push_back(Item{action, shortcut, {}});
   const std::size_t index = items_.size() - 1;
   connect(action, &QAction::triggered, this, [this, index] { click(items_[index]); });
   return items_.back();
@@ -28,7 +28,7 @@ PopupMenu::Item& PopupMenu::addItem(const QString& caption, QKeySequence shortcu
 void PopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }
 
 void PopupMenu::click(Item& item) {
-  if (item.enabled && item.onClick)
+  if (item.onClick)
     guarded(item.onClick);
 }
 

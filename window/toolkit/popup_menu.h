@@ -22,8 +22,6 @@ public:
     QAction* action;
     QKeySequence shortcut;
     std::function<void()> onClick; // may be empty: the item then does nothing
-    // Kept here: Qt reports a hidden action as disabled, but a hidden item still clicks.
-    bool enabled = true;
   };
 
   explicit PopupMenu(QWidget* window);
