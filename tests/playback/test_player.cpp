@@ -106,35 +106,41 @@ private slots:
     QCOMPARE(f.w().player().lines(), lines);
   }
 
-  void aStopEndsTheLineInProgressThenSilencesEveryKey() {
-    WindowFixture f;
-    start(f, 0);
-    f.waits.duringWait(2, [&] { f.postClick(f.w().playStopButton()); }); // while the chord sounds
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(),
-             instrument + note(60, 720) +
-                 QStringList({NoteOnEntry(60), NoteOnEntry(64), NoteOnEntry(67), "sleep 360",
-                              NoteOffEntry(60), NoteOffEntry(64), NoteOffEntry(67)}) +
-                 sweep());
-    expectIdle(f.w());
+  // "Stop" at a point of a playback: the line in progress ends, then a melody silences
+  // every key (the digits tune has nothing to silence). A click posted before the first
+  // line (no wait) is still queued when the playback pumps: one line plays.
+  void aStopEndsThePlaybackAfterTheLineInProgress_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("stopDuringWait"); // 0: posted before the playback starts
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("onlyTheEnd"); // compare the log's last entries only
+    QTest::newRow("while a chord sounds")
+        << 0 << 2
+        << instrument + note(60, 720) +
+               QStringList({NoteOnEntry(60), NoteOnEntry(64), NoteOnEntry(67), "sleep 360",
+                            NoteOffEntry(60), NoteOffEntry(64), NoteOffEntry(67)}) +
+               sweep()
+        << false;
+    QTest::newRow("during the last line")
+        << 0 << 4 << QStringList({"sleep 360", NoteOffEntry(64)}) + sweep() << true;
+    QTest::newRow("two quick clicks") << 0 << 0 << instrument + note(60, 720) + sweep() << false;
+    QTest::newRow("digits tune") << 5 << 4 << instrument + digitsTune(4) << false;
+    QTest::newRow("two quick clicks, digits tune") << 5 << 0 << instrument + digitsTune(1) << false;
   }
-
-  void aStopDuringTheLastLineStillSilences() {
+  void aStopEndsThePlaybackAfterTheLineInProgress() {
+    QFETCH(int, entry);
+    QFETCH(int, stopDuringWait);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, onlyTheEnd);
     WindowFixture f;
-    start(f, 0);
-    f.waits.duringWait(4, [&] { f.postClick(f.w().playStopButton()); });
+    start(f, entry);
+    if (stopDuringWait > 0)
+      f.waits.duringWait(stopDuringWait, [&] { f.postClick(f.w().playStopButton()); });
+    else
+      f.postClick(f.w().playStopButton());
     f.click(f.w().playStopButton());
     const QStringList log = f.take();
-    QCOMPARE(log.mid(log.size() - 63), QStringList({"sleep 360", NoteOffEntry(64)}) + sweep());
-  }
-
-  void twoQuickClicksPlayTheFirstLineThenStop() {
-    WindowFixture f;
-    start(f, 0);
-    f.postClick(
-        f.w().playStopButton()); // still queued when the playback pumps before its first line
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + note(60, 720) + sweep());
+    QCOMPARE(onlyTheEnd ? log.mid(log.size() - expected.size()) : log, expected);
     expectIdle(f.w());
   }
 
@@ -147,23 +153,6 @@ private slots:
     QCOMPARE(log.mid(3, 3), note(64, 200));          // "3": 330 Hz
     QCOMPARE(log.mid(3 + 32 * 3, 3), note(61, 200)); // the 33rd digit, the only "0"
     expectIdle(f.w());
-  }
-
-  void aStopDuringTheDigitsTuneEndsWithoutASweep() {
-    WindowFixture f;
-    start(f, 5);
-    f.waits.duringWait(4, [&] { f.postClick(f.w().playStopButton()); });
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + digitsTune(4));
-    expectIdle(f.w());
-  }
-
-  void twoQuickClicksOnTheDigitsTunePlayOneTone() {
-    WindowFixture f;
-    start(f, 5);
-    f.postClick(f.w().playStopButton());
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + digitsTune(1));
   }
 
   void aShorterToneLengthHoldsForOnePlaybackOnly() {
