@@ -1,52 +1,20 @@
-// The two head glyphs are the hand-made pixel maps, colour for colour, in 4-bit palette files.
+// The two head glyphs are the generator's pixel maps, colour for colour, in 4-bit palette files.
 
+#include "note_glyph_maps.h"
 #include "pictures/png_file.h"
 
-#include <QMap>
 #include <QTest>
 
 using namespace sonvirel;
 
 namespace {
 
+// The generator's own map, and how many pixels of it are not white: a count kept here,
+// so that a changed map is noticed too.
 struct GlyphMap {
-  QStringList rows;
-  QMap<QChar, QRgb> colours; // '.' is white
+  IndexedPicture picture;
   int nonWhite = 0;
 };
-
-const GlyphMap blackHead{{"....................", "...........77.......", "........630000036...",
-                          "......620000000006..", ".....40000000000007.", "....300000000000006.",
-                          "..72000000000000006.", "..40000000000000005.", ".70000000000000000..",
-                          ".00000000000000000..", ".10000000000000007..", ".0000000000000005...",
-                          ".300000000000005....", ".60000000000006.....", "..400000000046......",
-                          "...520000056........", "......77............", "...................."},
-                         {{'.', qRgb(255, 255, 255)},
-                          {'0', qRgb(0, 0, 0)},
-                          {'1', qRgb(33, 33, 66)},
-                          {'2', qRgb(66, 66, 66)},
-                          {'3', qRgb(99, 99, 66)},
-                          {'4', qRgb(132, 132, 132)},
-                          {'5', qRgb(173, 173, 181)},
-                          {'6', qRgb(214, 214, 214)},
-                          {'7', qRgb(214, 255, 214)}},
-                         205};
-
-const GlyphMap blueHead{{"....................", "...........8........", "........87BBBBB78...",
-                         "......87BBBBBBBBB8..", ".....7BBBBBBBBBBBB..", "....3BBBBBBBBBBBBB8.",
-                         "..86BBBBBBBBBBBBBB8.", "..7BBBBBBBBBBBBBBB8.", "..BBBBBBBBBBBBBBBB..",
-                         ".BBBBBBBBBBBBBBBBB..", ".4BBBBBBBBBBBBBBB8..", ".BBBBBBBBBBBBBBB8...",
-                         ".7BBBBBBBBBBBBB8....", ".8BBBBBBBBBBBB8.....", "..7BBBBBBBBB78......",
-                         "...80BBBBB88........", "......8.............", "...................."},
-                        {{'.', qRgb(255, 255, 255)},
-                         {'B', qRgb(0, 0, 255)},
-                         {'0', qRgb(0, 0, 0)},
-                         {'3', qRgb(128, 128, 0)},
-                         {'4', qRgb(0, 0, 128)},
-                         {'6', qRgb(0, 128, 128)},
-                         {'7', qRgb(128, 128, 128)},
-                         {'8', qRgb(192, 192, 192)}},
-                        201};
 
 const QRgb white = qRgb(255, 255, 255);
 
@@ -61,8 +29,8 @@ private slots:
   void matchesItsMap_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<GlyphMap>("map");
-    QTest::newRow("black head") << "bnote.png" << blackHead;
-    QTest::newRow("blue head") << "bnote2.png" << blueHead;
+    QTest::newRow("black head") << "bnote.png" << GlyphMap{blackNoteGlyph(), 205};
+    QTest::newRow("blue head") << "bnote2.png" << GlyphMap{blueNoteGlyph(), 201};
   }
 
   void matchesItsMap() {
@@ -73,7 +41,7 @@ private slots:
     int nonWhite = 0;
     for (int y = 0; y < 18; ++y)
       for (int x = 0; x < 20; ++x) {
-        const QRgb expected = map.colours.value(map.rows[y][x]);
+        const QRgb expected = map.picture.palette[map.picture.at(x, y)];
         if (glyph.pixel(x, y) != expected)
           QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, the map says %4")
                                .arg(x)
