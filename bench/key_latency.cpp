@@ -17,8 +17,8 @@
 #include "notation/note_number.h"
 #include "platform/application.h"
 #include "platform/guarded_application.h"
+#include "support/main_window_probe.h"
 #include "window/main_window.h"
-#include "window/main_window_probe.h"
 #include "window/toolkit/key_shape.h"
 
 #include <QMouseEvent>

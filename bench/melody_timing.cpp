@@ -15,8 +15,8 @@
 #include "playback/player/melody_resource.h"
 #include "playback/script_line.h"
 #include "playback/script_text.h"
+#include "support/main_window_probe.h"
 #include "window/main_window.h"
-#include "window/main_window_probe.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
 

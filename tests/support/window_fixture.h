@@ -2,9 +2,9 @@
 
 #include "support/call_log.h"
 #include "support/fake_waits.h"
+#include "support/main_window_probe.h"
 #include "support/recording_midi_output.h"
 #include "window/main_window.h"
-#include "window/main_window_probe.h"
 
 #include <QStringList>
 #include <memory>
