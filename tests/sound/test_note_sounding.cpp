@@ -67,7 +67,6 @@ private slots:
   void aKeyPressSendsTheInstrumentThenHoldsTheNote() {
     WindowFixture f;
     f.activate();
-    f.take();
     f.pressKey(60);
     QCOMPARE(f.take(), instrument + QStringList({on(60), "sleep 800", off(60)}));
     QCOMPARE(f.w().frequencyReadout()->text(), QString("262 Hz"));
@@ -76,7 +75,6 @@ private slots:
   void everyButtonSoundsAKey() {
     WindowFixture f;
     f.activate();
-    f.take();
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
       f.pressKey(96, b);
     const QStringList one = instrument + QStringList({on(96), "sleep 800", off(96)});
@@ -107,7 +105,6 @@ private slots:
   void chordsSwitchOnAndOffInTheGivenOrder() {
     WindowFixture f;
     f.activate();
-    f.take();
     const NoteNumber triad[] = {60, 64, 67};
     f.w().sounder().playChord(triad, 720);
     QCOMPARE(f.take(),
@@ -213,7 +210,6 @@ private slots:
   void aHandlerInsideNoteOnCompletesBeforeTheNoteStarts() {
     WindowFixture f;
     f.activate();
-    f.take();
     f.postKeyPress(72); // waiting in the queue when the note-on pumps
     const NoteNumber notes[] = {60, 67};
     f.w().sounder().playChord(notes, 500);
@@ -237,7 +233,6 @@ private slots:
     QFETCH(int, note);
     WindowFixture f;
     f.activate();
-    f.take();
     f.pressOnPanel(at);
     const QStringList expected =
         note ? instrument + QStringList({on(note), "sleep 800", off(note)}) : QStringList();
@@ -267,7 +262,6 @@ private slots:
     QFETCH(int, note);
     WindowFixture f;
     f.activate();
-    f.take();
     f.clickStaff(at.x(), at.y(), Qt::RightButton);
     QCOMPARE(f.take(), note ? QStringList({on(note), "sleep 800", off(note)}) : QStringList());
     f.moveOverStaff(at.x(), at.y());

@@ -99,7 +99,6 @@ private slots:
   void centreSendsOnlyWhenOffCentre() {
     WindowFixture f;
     f.activate();
-    f.take();
     f.click(f.w().centreButton());
     QCOMPARE(f.take(), QStringList());
     f.w().volumeBar()->setPosition(40000);
@@ -112,7 +111,6 @@ private slots:
   void anInstrumentChosenWhileIdleWaitsForTheNextKey() {
     WindowFixture f;
     f.activate();
-    f.take();
     pickInstrument(f.w(), 1); // "Orgel"
     QCOMPARE(f.w().instrumentGroup()->itemIndex(), 1);
     QCOMPARE(f.take(), QStringList());
@@ -128,7 +126,6 @@ private slots:
   void anInstrumentChosenDuringPlaybackIsSentAtOnce() {
     WindowFixture f;
     f.activate();
-    f.take();
     QTemporaryDir scripts;
     QFile script(scripts.filePath("MELO1"));
     QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60") == 4);
@@ -172,7 +169,6 @@ private slots:
   void aDragSendsForEveryNotificationAndTheUnchangedEnd() {
     WindowFixture f;
     f.activate();
-    f.take();
     TrackBar* bar = f.w().balanceBar();
     const QPoint handle = bar->rect().center();
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, handle);

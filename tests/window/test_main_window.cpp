@@ -181,7 +181,6 @@ private slots:
                       +[](MainWindowProbe w) -> QWidget* { return w.playStopButton(); }}) {
       WindowFixture f;
       f.activate();
-      f.take();
       QWidget* control = pick(f.w());
       application::forgetQuitRequest();
       QTest::keyClick(control, Qt::Key_Escape);
@@ -203,7 +202,6 @@ private slots:
   void helpDoesNothing() {
     WindowFixture f;
     f.activate();
-    f.take();
     application::forgetQuitRequest();
     QTest::keyClick(f.w().melodyList(), Qt::Key_F1);
     QList<QAction*> shown;
@@ -231,7 +229,6 @@ private slots:
   void closingClosesThePortOnceAfterHiding() {
     WindowFixture f;
     f.activate();
-    f.take();
     bool hiddenAtClose = false;
     MainWindow* w = f.window.get();
     f.midi.onClose = [&] { hiddenAtClose = !w->isVisible(); };
@@ -243,7 +240,6 @@ private slots:
   void aFailureInAHandlerIsReportedAndTheProgramGoesOn() {
     WindowFixture f;
     f.activate();
-    f.take();
     f.w().centreButton()->disconnect();
     connect(f.w().centreButton(), &QPushButton::clicked, f.window.get(),
             [] { guarded([] { throw std::runtime_error("Something broke"); }); });
@@ -269,7 +265,6 @@ private slots:
   void aFailureWhileClosingIsReportedAndDestructionGoesOn() {
     WindowFixture f;
     f.activate();
-    f.take();
     f.midi.onClose = [] { throw std::runtime_error("Close failed"); };
     f.window.reset();
     QCOMPARE(f.take(), QStringList({"close", "error Close failed"}));
@@ -286,7 +281,6 @@ private slots:
     // Whatever the start left undone, every later handler is safe: the port was never
     // opened (handle 0) and no melody is selected.
     f.activate();
-    f.take();
     f.pressKey(60);
     f.clickStaff(97, 116);
     f.click(f.w().playStopButton());

@@ -18,7 +18,6 @@ private slots:
     constexpr int Presses = 3000;
     WindowFixture f;
     f.activate();
-    f.take();
     f.waits.duringWait(1, [&] {
       for (int i = 0; i < Presses; ++i)
         f.postKeyPress(LowestNote + i % 61);
