@@ -2,7 +2,7 @@
 // machine; sound once an audio server comes up after the program; the first note after
 // the server restarted during a silence on time.
 #include "audio_server.h"
-#include "listening_desktop.h"
+#include "desktop_fixture.h"
 #include "running_program.h"
 #include "sink_recorder.h"
 #include "sound_checks.h"
@@ -103,7 +103,7 @@ QString framesAsTimes(const std::vector<std::size_t>& at) {
 
 } // namespace
 
-class CleanSoundTest : public QObject, ListeningDesktop {
+class CleanSoundTest : public QObject, DesktopFixture {
   Q_OBJECT
 
   // The first frame of sound after a click on key 69, counted from the click.

@@ -1,7 +1,7 @@
 // What a user hears: the real program's sound recorded from the null sink of the tests'
 // own PulseAudio server, while the program is driven through the X server.
 #include "audio_server.h"
-#include "listening_desktop.h"
+#include "desktop_fixture.h"
 #include "running_program.h"
 #include "sink_recorder.h"
 #include "sound_checks.h"
@@ -36,7 +36,7 @@ struct Heard {
 
 } // namespace
 
-class HeardTest : public QObject, ListeningDesktop {
+class HeardTest : public QObject, DesktopFixture {
   Q_OBJECT
 
   // Records, in quiet, from just before the action for the given time.
@@ -47,7 +47,7 @@ class HeardTest : public QObject, ListeningDesktop {
     const test::Stereo recorded = recorder_->take(mark, seconds);
     return {recorded, onset(recorded), gaps(recorded).size()};
   }
-  Heard pressKey(int note, double seconds = 1.0) {
+  Heard hearKey(int note, double seconds = 1.0) {
     int x = 0, y = 0;
     layout::keyPoint(note, x, y);
     return listen([&] { program().click(x, y); }, seconds);
@@ -117,7 +117,7 @@ private slots:
     for (int index = 0; index < 16; ++index) {
       const layout::Rect option = layout::instrumentOption(index % 15);
       program().click(option.x + 8, option.centreY());
-      const Heard heard = pressKey(60, 0.95);
+      const Heard heard = hearKey(60, 0.95);
       QVERIFY2(heard.start, qPrintable(QString("\"%1\" sounded nothing").arg(names[index])));
       const std::vector<float> note = slice(heard.sound.left, *heard.start, frames(0.75));
       const std::vector<double> shares =
@@ -154,7 +154,7 @@ private slots:
   // both and a second "M" brings the sound back.
   void balanceAndMuteActOnTheRightChannel() {
     const auto levels = [&](const char* what) {
-      const Heard heard = pressKey(69, 0.95);
+      const Heard heard = hearKey(69, 0.95);
       if (!heard.start)
         return std::make_pair(0.0, 0.0);
       const double left = rms(heard.steady(false)), right = rms(heard.steady(true));
@@ -181,7 +181,7 @@ private slots:
              "\"II\" did not bring both channels back");
 
     click(layout::Mute);
-    const Heard muted = pressKey(69, 0.95);
+    const Heard muted = hearKey(69, 0.95);
     // The recording lags a little behind: the last note's end may still be in its start.
     const test::Stereo mutedNote{slice(muted.sound.left, frames(0.15), frames(0.8)),
                                  slice(muted.sound.right, frames(0.15), frames(0.8))};
@@ -213,10 +213,10 @@ private slots:
   // and the pause never passes for a lost output. A waking that had to wait for the
   // lost-output watcher would come more than a second late.
   void aKeyAfterALongSilenceSoundsAtOnce() {
-    QVERIFY2(pressKey(69).start, "a key sounds nothing before the silence");
+    QVERIFY2(hearKey(69).start, "a key sounds nothing before the silence");
     const qsizetype saidBefore = program().errorOutput().size();
     QTest::qWait(3000);
-    const Heard heard = pressKey(69);
+    const Heard heard = hearKey(69);
     QVERIFY2(heard.start, "a key pressed after a long silence sounds nothing");
     QVERIFY2(*heard.start < frames(0.25),
              qPrintable(QString("the key after a long silence sounded %1 s late")
@@ -234,14 +234,14 @@ private slots:
   // When the audio server restarts under the running program, sound comes back, and
   // the program says on standard error that it was lost and that it is back.
   void soundReturnsAfterTheAudioServerRestarts() {
-    QVERIFY2(pressKey(69).start, "a key sounds nothing before the restart");
+    QVERIFY2(hearKey(69).start, "a key sounds nothing before the restart");
     QVERIFY2(stopAudioServer(), "could not stop the tests' PulseAudio server");
     QTest::qWait(1500); // the program notices meanwhile
     QVERIFY2(startAudioServer(), "could not start the tests' PulseAudio server again");
     recorder_->reconnect();
     bool back = false;
     for (int attempt = 0; attempt < 8 && !back; ++attempt)
-      back = pressKey(69, 1.0).start.has_value();
+      back = hearKey(69, 1.0).start.has_value();
     QVERIFY2(back, "after the audio server restarted, keys stay silent");
     const QString said = program().errorOutput();
     QVERIFY2(said.contains("lost its audio output"),

@@ -1,6 +1,6 @@
 // How a run ends, as a user ends it: Esc, the close button during a melody, SIGTERM
 // during a note (as a desktop's log-out sends it). Each case runs its own program.
-#include "listening_desktop.h"
+#include "desktop_fixture.h"
 #include "running_program.h"
 #include "screen_checks.h"
 #include "sink_recorder.h"
@@ -29,18 +29,11 @@ QString describeExit(const std::optional<int>& status) {
 
 } // namespace
 
-class RunEndsTest : public QObject, ListeningDesktop {
+class RunEndsTest : public QObject, DesktopFixture {
   Q_OBJECT
 
   bool sounding(double seconds) {
     return loudest(recorder_->take(recorder_->position(), seconds)) > Silence;
-  }
-  // Presses the key and waits until it shows that it sounds.
-  bool pressKey(int note) {
-    int x = 0, y = 0;
-    layout::keyPoint(note, x, y);
-    program().click(x, y);
-    return program().awaitPixel(x, y, Blue, milliseconds(1500));
   }
   // Once the program has gone, nothing may sound: no note left on, no stream left open.
   void expectSilenceAfterExit() {
@@ -71,7 +64,7 @@ private slots:
 
   // Esc during a key's note: the note plays to its end, then the program ends.
   void escapeDuringANoteEndsAfterIt() {
-    QVERIFY2(pressKey(69), "the key did not turn blue when pressed");
+    QVERIFY2(pressKeyAndSee(69, Blue), "the key did not turn blue when pressed");
     program().key("Escape");
     QVERIFY2(sounding(0.2), "Esc cut the key's note short");
     const auto status = program().awaitExit(milliseconds(5000));
@@ -100,7 +93,7 @@ private slots:
   // SIGTERM during a note: playback ends, every note goes off, the port closes, and the
   // program exits with status 0.
   void terminationDuringANoteEndsCleanly() {
-    QVERIFY2(pressKey(60), "the key did not turn blue when pressed");
+    QVERIFY2(pressKeyAndSee(60, Blue), "the key did not turn blue when pressed");
     program().sendSignal(SIGTERM);
     const auto status = program().awaitExit(milliseconds(5000));
     QVERIFY2(status == 0, qPrintable("on SIGTERM during a note the program did not end cleanly: " +

@@ -1,5 +1,6 @@
 // What a user sees: the window read back from the X server's screen while the real
 // program runs, never from its widgets.
+#include "desktop_fixture.h"
 #include "notation/staff_geometry.h"
 #include "running_program.h"
 #include "screen_checks.h"
@@ -46,24 +47,12 @@ const layout::Rect ReadoutOnScreen{layout::Piano.x + layout::Readout.x,
 
 } // namespace
 
-class SeenTest : public QObject {
+class SeenTest : public QObject, DesktopFixture {
   Q_OBJECT
 
-  std::unique_ptr<XDisplay> x_;
-  std::unique_ptr<RunningProgram> program_;
-
-  RunningProgram& program() { return *program_; }
   Pixels grab(const layout::Rect& r) { return program_->grab(r.x, r.y, r.width, r.height); }
   Pixels readout() { return grab(ReadoutOnScreen); }
   Pixels headBox(StaffPoint at) { return program_->grab(at.x, at.y, GlyphWidth, GlyphHeight); }
-
-  // Presses the key and waits until it shows it sounds.
-  bool pressKey(int note, Rgb sounding) {
-    int x = 0, y = 0;
-    layout::keyPoint(note, x, y);
-    program().click(x, y);
-    return program().awaitPixel(x, y, sounding, milliseconds(1500));
-  }
 
 private slots:
   void initTestCase() {
@@ -72,13 +61,7 @@ private slots:
     program_ = std::make_unique<RunningProgram>(*x_);
     QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
   }
-  void cleanupTestCase() {
-    if (program_ && program_->running()) {
-      program_->key("Escape");
-      program_->awaitExit(milliseconds(5000));
-    }
-    program_.reset();
-  }
+  void cleanupTestCase() { closeAll(); }
 
   // The 61 keys as drawn: each white key's outline columns and each black key's run of
   // black pixels, measured along a row, against where the layout puts them.
@@ -155,7 +138,7 @@ private slots:
     layout::keyPoint(note, x, y);
     QVERIFY2(program().pixel(x, y) == (black ? Black : White), "the key is not at rest before");
 
-    QVERIFY2(pressKey(note, black ? Red : Blue),
+    QVERIFY2(pressKeyAndSee(note, black ? Red : Blue),
              qPrintable("the key did not turn " + QString(black ? "red" : "blue") +
                         " when pressed; it shows " + describe(program().pixel(x, y))));
     for (const StaffPoint& box : heads.boxes) {
@@ -183,11 +166,11 @@ private slots:
   // The widest readout, "2093 Hz" of the highest key, is drawn whole: six glyphs, the
   // last as wide as the "z" of "262 Hz". The highest key shows no head anywhere.
   void theWidestReadoutIsDrawnWhole() {
-    QVERIFY(pressKey(60, Blue));
+    QVERIFY(pressKeyAndSee(60, Blue));
     const std::vector<int> narrow = inkRuns(readout());
     QVERIFY(program().awaitPixel(layout::keyRect(60).centreX(), layout::keyRect(60).y + 100, White,
                                  milliseconds(2000)));
-    QVERIFY2(pressKey(96, Blue), "the highest key did not turn blue when pressed");
+    QVERIFY2(pressKeyAndSee(96, Blue), "the highest key did not turn blue when pressed");
     const std::vector<int> wide = inkRuns(readout());
     QVERIFY2(headsOf(96).boxes.empty(), "the highest note has no head");
     QVERIFY2(countColour(grab({0, 0, 932, 280}), Blue) == 0, "a head turned blue for note 96");

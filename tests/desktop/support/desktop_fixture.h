@@ -1,6 +1,7 @@
 #pragma once
 
 #include "running_program.h"
+#include "screen_checks.h"
 #include "sink_recorder.h"
 #include "window_layout.h"
 #include "x_display.h"
@@ -9,9 +10,9 @@
 
 namespace sonvirel::desktop {
 
-// What the desktop tests that listen share: the X display, the recording of the sink
-// and the running program, with the steps every one of them takes.
-class ListeningDesktop {
+// What the desktop suites share: the X display, the recording of the sink (for those
+// that listen) and the running program, with the steps every one of them takes.
+class DesktopFixture {
 protected:
   std::unique_ptr<XDisplay> x_;
   std::unique_ptr<SinkRecorder> recorder_;
@@ -19,6 +20,8 @@ protected:
 
   RunningProgram& program() { return *program_; }
   void click(const layout::Rect& r) { program().click(r.centreX(), r.centreY()); }
+  // Clicks the key and waits until it shows the colour of a sounding key.
+  bool pressKeyAndSee(int note, Rgb sounding);
   // Waits (up to 3 s) for the last sound's tail to die away, so that it cannot pass for
   // the next.
   void awaitQuiet();
