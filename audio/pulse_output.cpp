@@ -118,8 +118,8 @@ bool PulseOutput::connect() {
     }
     pa_threaded_mainloop_wait(mainloop_);
   }
-  const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate_), 2};
-  stream_ = pa_stream_new(context_, "Sonvirel", &spec, nullptr);
+  const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate_), 2};
+  stream_ = pa_stream_new(context_, "Sonvirel", &format, nullptr);
   if (!stream_) {
     disconnect();
     return false;
@@ -205,7 +205,6 @@ void PulseOutput::play() {
     // on purpose.
     if (Clock::now() - before > queued)
       underflowsSeen_ = underflows_.load();
-
     for (std::size_t i = 0; i < frames; ++i) {
       interleaved[2 * i] = left[i];
       interleaved[2 * i + 1] = right[i];
@@ -214,7 +213,6 @@ void PulseOutput::play() {
       if (!reconnect())
         return;
     }
-
     if (underflows_.load() != underflowsSeen_)
       growAfterUnderflow();
   }
