@@ -2,8 +2,8 @@
 
 #include "app/device_listing.h"
 #include "audio/audio_driver_names.h"
-#include "sound/midi/soundfont_check.h"
-#include "sound/midi/system_midi_output.h"
+#include "sound/system_midi_output.h"
+#include "synth/soundfont_check.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

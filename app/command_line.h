@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/midi/builtin_synth.h"
+#include "synth/builtin_synth.h"
 
 #include <optional>
 

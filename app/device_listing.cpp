@@ -1,18 +1,10 @@
 #include "app/device_listing.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace sonvirel {
 namespace {
-
-std::string productName(SystemMidiOutput& output, unsigned device) {
-  MidiOutCaps caps;
-  output.deviceCaps(device, caps);
-  const char* const begin = caps.productName;
-  return std::string(begin, std::find(begin, begin + sizeof caps.productName, '\0'));
-}
 
 // The alternatives' link names the file chosen; the person wants to see both.
 std::string withRealPath(const std::string& path) {
@@ -26,10 +18,9 @@ std::string withRealPath(const std::string& path) {
 } // namespace
 
 std::string listDevices(SystemMidiOutput& output) {
-  const unsigned count = output.deviceCount();
-  std::string text = "0: " + productName(output, 0) + "\n";
-  MidiHandle handle = 0;
-  output.open(&handle, 0);
+  const std::vector<std::string> names = output.deviceNames();
+  std::string text = "0: " + names.front() + "\n";
+  const std::optional<MidiHandle> handle = output.open(0);
   if (const std::shared_ptr<BuiltinSynth> synth = output.openSynth()) {
     text += "   soundfont: " +
             (synth->soundfont().empty() ? "none" : withRealPath(synth->soundfont())) + "\n";
@@ -38,10 +29,10 @@ std::string listDevices(SystemMidiOutput& output) {
     if (!synth->silentReason().empty())
       text += "   silent: " + synth->silentReason() + "\n";
   }
-  if (handle != 0)
-    output.close(handle);
-  for (unsigned device = 1; device < count; ++device)
-    text += std::to_string(device) + ": " + productName(output, device) + "\n";
+  if (handle)
+    output.close(*handle);
+  for (std::size_t device = 1; device < names.size(); ++device)
+    text += std::to_string(device) + ": " + names[device] + "\n";
   return text;
 }
 

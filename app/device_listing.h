@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/midi/system_midi_output.h"
+#include "sound/system_midi_output.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "bench_window.h"
 
 #include "platform/display_environment.h"
-#include "platform/error_box.h"
 #include "window/main_window.h"
 
 #include <QTest>
@@ -9,14 +8,13 @@
 
 namespace sonvirel::bench {
 
-void PrepareEnvironment() { prepareDisplayEnvironment(); }
+void prepareEnvironment() { prepareDisplayEnvironment(); }
 
-void ReportErrorsOnStderr() {
-  setErrorBoxReporter(
-      [](const QString& message) { std::fprintf(stderr, "error box: %s\n", qPrintable(message)); });
+void ErrorsOnStderr::report(const QString& message) {
+  std::fprintf(stderr, "error box: %s\n", qPrintable(message));
 }
 
-bool ShowAndActivate(MainWindow& window) {
+bool showAndActivate(MainWindow& window) {
   window.show();
   window.activateWindow();
   const bool active = QTest::qWaitForWindowActive(&window);

@@ -14,6 +14,7 @@
 #include "timestamping_midi_output.h"
 #include "x_display.h"
 
+#include "core/sound_core.h"
 #include "notation/note_number.h"
 #include "platform/application.h"
 #include "platform/guarded_application.h"
@@ -44,7 +45,7 @@ struct Options {
   std::string input = "all";
 };
 
-Options ParseOptions(int argc, char** argv) {
+Options parseOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--presses") && i + 1 < argc) {
@@ -59,7 +60,7 @@ Options ParseOptions(int argc, char** argv) {
   return o;
 }
 
-int NoteOf(int press) { return LowestNote + press % KeyCount; }
+int noteOf(int press) { return LowestNote + press % KeyCount; }
 
 // One way of pressing a key: returns the moment just before the press left, or nothing
 // when the press produced no note-on of that key.
@@ -98,16 +99,16 @@ struct Run {
   int missed = 0;
 };
 
-Run PressEveryKey(MainWindowProbe w, const PressFn& press, int presses,
+Run pressEveryKey(MainWindowProbe w, const PressFn& press, int presses,
                   TimestampingMidiOutput& out) {
   Run run;
   run.latencies.reserve(static_cast<std::size_t>(presses));
   // One round over every key first: glyph caches and first paints are not the figure.
   for (int i = 0; i < KeyCount; ++i)
-    press(NoteOf(i));
+    press(noteOf(i));
   PressArrival arrival(w);
   for (int i = 0; i < presses; ++i) {
-    const int note = NoteOf(i);
+    const int note = noteOf(i);
     const std::size_t before = out.noteOns.size();
     const std::optional<Clock::time_point> sent = press(note);
     if (!sent || out.noteOns.size() != before + 1 || out.noteOns[before].key != note) {
@@ -115,14 +116,14 @@ Run PressEveryKey(MainWindowProbe w, const PressFn& press, int presses,
       continue;
     }
     const Clock::time_point noteOn = out.noteOns[before].at;
-    run.latencies.push_back(Microseconds(noteOn - *sent));
-    run.delivery.push_back(Microseconds(arrival.at - *sent));
-    run.handling.push_back(Microseconds(noteOn - arrival.at));
+    run.latencies.push_back(microseconds(noteOn - *sent));
+    run.delivery.push_back(microseconds(arrival.at - *sent));
+    run.handling.push_back(microseconds(noteOn - arrival.at));
   }
   return run;
 }
 
-void Report(const char* what, const Run& run) {
+void report(const char* what, const Run& run) {
   PrintMicroseconds(what, run.latencies);
   PrintMicroseconds("  of it: until the key has it", run.delivery);
   PrintMicroseconds("  of it: the key's handler", run.handling);
@@ -130,7 +131,7 @@ void Report(const char* what, const Run& run) {
     std::printf("%-34s %d presses gave no note-on of their key\n", "", run.missed);
 }
 
-std::optional<Clock::time_point> SendToKey(MainWindowProbe w, int note) {
+std::optional<Clock::time_point> sendToKey(MainWindowProbe w, int note) {
   KeyShape* key = w.key(note);
   const QPointF at(key->rect().center());
   QMouseEvent press(QEvent::MouseButtonPress, at, key->mapToGlobal(at), Qt::LeftButton,
@@ -143,7 +144,7 @@ std::optional<Clock::time_point> SendToKey(MainWindowProbe w, int note) {
   return sent;
 }
 
-std::optional<Clock::time_point> PressOnWindow(MainWindowProbe w, int note) {
+std::optional<Clock::time_point> pressOnWindow(MainWindowProbe w, int note) {
   KeyShape* key = w.key(note);
   QWindow* window = key->window()->windowHandle();
   const QPoint at = window->mapFromGlobal(key->mapToGlobal(key->rect().center()));
@@ -155,7 +156,7 @@ std::optional<Clock::time_point> PressOnWindow(MainWindowProbe w, int note) {
 
 // Runs the event loop, as the idle program does, until a note-on beyond `count` has left
 // or a second has passed.
-bool AwaitNoteOn(TimestampingMidiOutput& out, std::size_t count, QTimer& guard) {
+bool awaitNoteOn(TimestampingMidiOutput& out, std::size_t count, QTimer& guard) {
   bool timedOut = false;
   const auto connection = QObject::connect(&guard, &QTimer::timeout, [&] { timedOut = true; });
   while (out.noteOns.size() <= count && !timedOut)
@@ -164,7 +165,7 @@ bool AwaitNoteOn(TimestampingMidiOutput& out, std::size_t count, QTimer& guard) 
   return !timedOut;
 }
 
-std::optional<Clock::time_point> PressThroughServer(MainWindowProbe w, desktop::XDisplay& pointer,
+std::optional<Clock::time_point> pressThroughServer(MainWindowProbe w, desktop::XDisplay& pointer,
                                                     TimestampingMidiOutput& out, int note) {
   KeyShape* key = w.key(note);
   const QPoint at = key->mapToGlobal(key->rect().center());
@@ -179,7 +180,7 @@ std::optional<Clock::time_point> PressThroughServer(MainWindowProbe w, desktop::
   const std::size_t before = out.noteOns.size();
   const auto sent = Clock::now();
   pointer.press();
-  const bool arrived = AwaitNoteOn(out, before, guard);
+  const bool arrived = awaitNoteOn(out, before, guard);
   pointer.release();
   pointer.sync();
   QTest::qWait(2);
@@ -188,17 +189,17 @@ std::optional<Clock::time_point> PressThroughServer(MainWindowProbe w, desktop::
   return sent;
 }
 
-void MeasureNotePairs(MainWindowProbe w, int pairs) {
+void measureNotePairs(SoundCore& core, int pairs) {
   std::vector<double> costs;
   costs.reserve(static_cast<std::size_t>(pairs));
   for (int i = -KeyCount; i < pairs; ++i) {
-    const auto note = static_cast<NoteNumber>(NoteOf(i + KeyCount));
+    const auto note = static_cast<NoteNumber>(noteOf(i + KeyCount));
     const auto start = Clock::now();
-    w.sounder().noteOn(note, 127);
-    w.sounder().noteOff(note, 127);
+    core.noteOn(note, 127);
+    core.noteOff(note, 127);
     const auto end = Clock::now();
     if (i >= 0)
-      costs.push_back(Microseconds(end - start));
+      costs.push_back(microseconds(end - start));
   }
   PrintMicroseconds("note-on + note-off pair", costs);
 }
@@ -217,66 +218,63 @@ protected:
   }
 };
 
-void CountPaints(MainWindowProbe w) {
+void countPaints(MainWindowProbe w) {
   PaintCounter counter;
   qApp->installEventFilter(&counter);
   for (int i = 0; i < KeyCount; ++i)
-    SendToKey(w, NoteOf(i));
+    sendToKey(w, noteOf(i));
   qApp->removeEventFilter(&counter);
   std::printf("paint events per press (untimed round): %.1f\n",
               static_cast<double>(counter.paints) / KeyCount);
 }
 
-bool Wanted(const Options& o, const char* input) { return o.input == "all" || o.input == input; }
+bool wanted(const Options& o, const char* input) { return o.input == "all" || o.input == input; }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseOptions(argc, argv);
-  PrepareEnvironment();
-  GuardedApplication app(argc, argv);
+  const Options options = parseOptions(argc, argv);
+  prepareEnvironment();
+  ErrorsOnStderr errors;
+  GuardedApplication app(argc, argv, errors);
   application::setTitle("Sonvirel");
-  ReportErrorsOnStderr();
 
   TimestampingMidiOutput out;
   NoSleepWaits waits;
-  setMidiOutput(&out);
-  setWaits(&waits);
+  SoundCore core(out, waits);
 
   const QString platform = QGuiApplication::platformName();
   std::printf("key_latency: Qt %s, platform %s, %d presses over %d keys\n", qVersion(),
               qPrintable(platform), options.presses, KeyCount);
   {
-    MainWindow window;
+    MainWindow window(core, errors);
     MainWindowProbe w(window);
-    if (!ShowAndActivate(window))
+    if (!showAndActivate(window))
       std::printf("(the window did not become active; measuring all the same)\n");
 
-    if (Wanted(options, "send"))
-      Report("press sent to the key -> note-on",
-             PressEveryKey(
-                 w, [&](int note) { return SendToKey(w, note); }, options.presses, out));
-    if (Wanted(options, "window"))
-      Report("press at the window -> note-on",
-             PressEveryKey(
-                 w, [&](int note) { return PressOnWindow(w, note); }, options.presses, out));
-    if (Wanted(options, "xtest")) {
+    if (wanted(options, "send"))
+      report("press sent to the key -> note-on",
+             pressEveryKey(
+                 w, [&](int note) { return sendToKey(w, note); }, options.presses, out));
+    if (wanted(options, "window"))
+      report("press at the window -> note-on",
+             pressEveryKey(
+                 w, [&](int note) { return pressOnWindow(w, note); }, options.presses, out));
+    if (wanted(options, "xtest")) {
       std::unique_ptr<desktop::XDisplay> pointer =
           platform == "xcb" ? desktop::XDisplay::open() : nullptr;
       if (pointer)
-        Report("press by the X server -> note-on",
-               PressEveryKey(
-                   w, [&](int note) { return PressThroughServer(w, *pointer, out, note); },
+        report("press by the X server -> note-on",
+               pressEveryKey(
+                   w, [&](int note) { return pressThroughServer(w, *pointer, out, note); },
                    options.presses, out));
       else
         std::printf("%-34s skipped: needs QT_QPA_PLATFORM=xcb and XTest\n",
                     "press by the X server -> note-on");
     }
-    MeasureNotePairs(w, options.presses);
-    CountPaints(w);
+    measureNotePairs(core, options.presses);
+    countPaints(w);
     std::printf("goals: median <= 1000 us, p99 <= 3000 us\n");
   }
-  setWaits(nullptr);
-  setMidiOutput(nullptr);
   return 0;
 }

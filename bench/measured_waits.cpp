@@ -5,16 +5,12 @@ namespace sonvirel::bench {
 void MeasuredWaits::sleep(int ms) {
   requestedMs += ms;
   ++sleeps;
-  // The program's own wait: put back for the one call, then this tally again. Nothing
-  // else runs during a blocking wait, so nothing can see the swap.
   const auto start = Clock::now();
-  setWaits(nullptr);
-  waitMs(ms);
-  setWaits(this);
+  system_.wait(ms);
   slept += Clock::now() - start;
 }
 
 // The program's own pump: handlers nested in it are still counted.
-void MeasuredWaits::pumpMessages() { dispatchPendingEvents(); }
+void MeasuredWaits::pumpMessages() { system_.pumpMessages(); }
 
 } // namespace sonvirel::bench

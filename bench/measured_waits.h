@@ -11,12 +11,17 @@ namespace sonvirel::bench {
 // long it actually spent inside the waits.
 class MeasuredWaits final : public Waits {
 public:
-  void sleep(int ms) override;
   void pumpMessages() override;
 
   std::int64_t requestedMs = 0;
   Clock::duration slept{};
   long sleeps = 0;
+
+protected:
+  void sleep(int ms) override;
+
+private:
+  SystemWaits system_;
 };
 
 } // namespace sonvirel::bench

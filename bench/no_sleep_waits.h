@@ -8,8 +8,10 @@ namespace sonvirel::bench {
 // note does to the window still happens.
 class NoSleepWaits final : public Waits {
 public:
-  void sleep(int) override {}
   void pumpMessages() override { dispatchPendingEvents(); }
+
+protected:
+  void sleep(int) override {}
 };
 
 } // namespace sonvirel::bench

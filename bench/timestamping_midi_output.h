@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound/midi/midi_output.h"
-#include "sound/midi/short_message.h"
+#include "midi/midi_output.h"
+#include "midi/short_message.h"
 
 #include <chrono>
 #include <cstdint>
@@ -25,12 +25,10 @@ public:
     noteOffs.reserve(1 << 16);
   }
 
-  unsigned deviceCount() override { return 1; }
-  void deviceCaps(unsigned, MidiOutCaps& caps) override { caps = MidiOutCaps{"Timestamps"}; }
-  void open(MidiHandle* handle, unsigned) override { *handle = 1; }
-  void shortMessage(MidiHandle, std::uint32_t message) override {
+  std::vector<std::string> deviceNames() override { return {"Timestamps"}; }
+  std::optional<MidiHandle> open(unsigned) override { return 1; }
+  void send(MidiHandle, ShortMessage m) override {
     const auto now = Clock::now();
-    const ShortMessage m = ShortMessage::unpack(message);
     const int key = m.data1 & 0x7F;
     switch (m.status & 0xF0) {
     case ShortMessage::NoteOn:
@@ -43,14 +41,14 @@ public:
       break;
     }
   }
-  void setVolume(VolumeTarget, std::uint32_t) override {}
+  void setVolume(VolumeTarget, StereoVolume) override {}
   void close(MidiHandle) override {}
 
   std::vector<Note> noteOns;
   std::vector<Note> noteOffs;
 };
 
-inline double Microseconds(Clock::duration d) {
+inline double microseconds(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 

@@ -1,9 +1,9 @@
 // Feeds arbitrary text through the script reader: splitting, every line, and the number
 // conversion on the raw bytes. Besides the sanitizers, it checks that nothing outside the
 // keyboard's range ever reaches the sounding calls.
-#include "playback/integer_conversion.h"
-#include "playback/script_line.h"
-#include "playback/script_text.h"
+#include "script/integer_conversion.h"
+#include "script/script_line.h"
+#include "script/script_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkConversion(text);
 
   // Each input is a playback of its own, starting from the tone length's default.
-  baseDuration = 720;
+  ScriptTempo tempo;
   SilentActions actions;
   for (const std::string& line : splitScriptLines(text)) {
     try {
-      runScriptLine(line, actions);
+      runScriptLine(line, actions, tempo);
     } catch (const ConvertError&) {
     } catch (const NoteRangeError&) {
     }

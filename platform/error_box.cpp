@@ -7,28 +7,14 @@
 #include <exception>
 
 namespace sonvirel {
-namespace {
 
-std::function<void(const QString&)>& reporter() {
-  static std::function<void(const QString&)> r;
-  return r;
-}
-
-} // namespace
-
-void setErrorBoxReporter(std::function<void(const QString&)> r) { reporter() = std::move(r); }
-
-void showErrorBox(const QString& message) {
-  if (reporter()) {
-    reporter()(message);
-    return;
-  }
+void ErrorBox::report(const QString& message) {
   QMessageBox box(QMessageBox::Critical, application::title(), message, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
 }
 
-void reportCurrentException() {
+void reportCurrentException(ErrorReporter& reporter) {
   QString message;
   try {
     throw;
@@ -39,7 +25,7 @@ void reportCurrentException() {
   }
   // The report itself must not throw through the dispatcher either.
   try {
-    showErrorBox(message);
+    reporter.report(message);
   } catch (...) {
   }
 }

@@ -1,26 +1,34 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace sonvirel {
 
-// The application's report of a failure: a message box with the failure's message,
-// captioned with the application title. Tests put in their own reporter.
-void showErrorBox(const QString& message);
-void setErrorBoxReporter(std::function<void(const QString&)> reporter); // empty: the real box
+// Where the report of a failure goes. Tests pass in their own.
+class ErrorReporter {
+public:
+  virtual ~ErrorReporter() = default;
+  virtual void report(const QString& message) = 0;
+};
 
-// Runs one event handler. A failure inside it ends the handler and is reported in the
-// error box; nothing may travel on through Qt's event dispatch as an exception.
-template <typename Handler> void guarded(Handler&& handler);
+// The application's report: a message box with the failure's message, captioned with
+// the application title.
+class ErrorBox final : public ErrorReporter {
+public:
+  void report(const QString& message) override;
+};
 
-void reportCurrentException(); // only from inside a catch block
+// Runs one event handler. A failure inside it ends the handler and is reported;
+// nothing may travel on through Qt's event dispatch as an exception.
+template <typename Handler> void guarded(ErrorReporter& reporter, Handler&& handler);
 
-template <typename Handler> void guarded(Handler&& handler) {
+void reportCurrentException(ErrorReporter& reporter); // only from inside a catch block
+
+template <typename Handler> void guarded(ErrorReporter& reporter, Handler&& handler) {
   try {
     handler();
   } catch (...) {
-    reportCurrentException();
+    reportCurrentException(reporter);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/error_box.h"
+
 #include <QApplication>
 
 namespace sonvirel {
@@ -8,8 +10,15 @@ namespace sonvirel {
 // here instead of travelling through Qt's event dispatch.
 class GuardedApplication : public QApplication {
 public:
-  using QApplication::QApplication;
+  GuardedApplication(int& argc, char** argv, ErrorReporter& reporter)
+      : QApplication(argc, argv), reporter_(reporter) {}
+  // Reports in the application's error box.
+  GuardedApplication(int& argc, char** argv) : GuardedApplication(argc, argv, errorBox_) {}
   bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+  ErrorBox errorBox_;
+  ErrorReporter& reporter_;
 };
 
 } // namespace sonvirel

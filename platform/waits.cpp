@@ -5,30 +5,10 @@
 #include <QCoreApplication>
 
 namespace sonvirel {
-namespace {
 
-class RealWaits final : public Waits {
-public:
-  // Once the program has been told to end, nothing waits any more.
-  void sleep(int ms) override { sleepUnlessSignalled(ms); }
-  void pumpMessages() override { dispatchPendingEvents(); }
-};
+void SystemWaits::sleep(int ms) { sleepUnlessSignalled(ms); }
 
-RealWaits realWaits;
-Waits* current = &realWaits;
-
-} // namespace
-
-void setWaits(Waits* waits) { current = waits ? waits : &realWaits; }
-
-void waitMs(int ms) {
-  // A negative length would otherwise be an endless wait.
-  if (ms <= 0)
-    return;
-  current->sleep(ms);
-}
-
-void pumpMessages() { current->pumpMessages(); }
+void SystemWaits::pumpMessages() { dispatchPendingEvents(); }
 
 void dispatchPendingEvents() {
   // Nested inside a handler, processEvents alone leaves events posted before that

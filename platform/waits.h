@@ -3,21 +3,32 @@
 namespace sonvirel {
 
 // The two ways the program lets time pass: a blocking wait, during which no input is
-// handled, and a pump that runs every pending window event to its end. Real in the
-// program; tests put in their own so that waits take no time and show up in one log.
+// handled, and a pump that runs every pending window event to its end. Tests pass in
+// their own, so that waits take no time and show up in one log.
 class Waits {
 public:
   virtual ~Waits() = default;
-  virtual void sleep(int ms) = 0;
+  // Blocks the thread for ms milliseconds. A length of zero or less waits not at all.
+  void wait(int ms) {
+    // A negative length would otherwise be an endless wait.
+    if (ms > 0)
+      sleep(ms);
+  }
+  // Dispatches every pending event, nested handlers included, and returns when none is left.
   virtual void pumpMessages() = 0;
+
+protected:
+  virtual void sleep(int ms) = 0;
 };
 
-void setWaits(Waits* waits); // nullptr restores the real ones
+// The program's own: once it has been told to end, nothing waits any more.
+class SystemWaits final : public Waits {
+public:
+  void pumpMessages() override;
 
-// Blocks the thread for ms milliseconds. A length of zero or less waits not at all.
-void waitMs(int ms);
-// Dispatches every pending event, nested handlers included, and returns when none is left.
-void pumpMessages();
+protected:
+  void sleep(int ms) override;
+};
 
 // What every pump does, whichever waits are in place.
 void dispatchPendingEvents();

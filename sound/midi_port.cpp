@@ -1,40 +1,46 @@
 #include "sound/midi_port.h"
 
-#include <cstring>
-
 namespace sonvirel {
 
-std::vector<std::string> MidiPort::deviceNames() {
-  std::vector<std::string> names;
-  const unsigned count = midiOutput().deviceCount();
-  for (unsigned device = 0; device < count; ++device) {
-    MidiOutCaps caps;
-    midiOutput().deviceCaps(device, caps);
-    // A name of the full 32 bytes has no NUL and is taken whole.
-    names.emplace_back(caps.productName, strnlen(caps.productName, sizeof caps.productName));
-  }
-  return names;
-}
-
 void MidiPort::open() {
-  midiOutput().open(&handle_, 0);
+  if (const std::optional<MidiHandle> opened = output_.open(0)) {
+    opened_ = *opened;
+    state_ = State::Open;
+  } else {
+    state_ = State::OpenFailed;
+  }
   sendProgramChange(0);
 }
 
-void MidiPort::send(ShortMessage message) { midiOutput().shortMessage(handle_, message.pack()); }
+MidiHandle MidiPort::target() const {
+  switch (state_) {
+  case State::Open:
+  case State::Closed:
+    return opened_;
+  case State::NotOpened:
+  case State::OpenFailed:
+    break;
+  }
+  return NoHandle;
+}
+
+void MidiPort::send(ShortMessage message) { output_.send(target(), message); }
 
 void MidiPort::sendProgramChange(std::uint8_t program) {
   send({ShortMessage::ProgramChange, program, 0});
 }
 
-void MidiPort::setPortVolume(std::uint32_t volume) {
-  midiOutput().setVolume(VolumeTarget::handle(handle_), volume);
+void MidiPort::setPortVolume(std::uint16_t volume) {
+  output_.setVolume(VolumeTarget::handle(target()), {volume, 0});
 }
 
 void MidiPort::setDeviceVolume(StereoVolume volume) {
-  midiOutput().setVolume(VolumeTarget::device(0), volume.pack());
+  output_.setVolume(VolumeTarget::device(0), volume);
 }
 
-void MidiPort::close() { midiOutput().close(handle_); }
+void MidiPort::close() {
+  output_.close(target());
+  state_ = State::Closed;
+}
 
 } // namespace sonvirel

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "sound/midi/midi_output.h"
-#include "sound/midi/short_message.h"
-#include "sound/midi/stereo_volume.h"
+#include "midi/midi_output.h"
 
 #include <cstdint>
 #include <string>
@@ -14,21 +12,30 @@ namespace sonvirel {
 // Results of the calls are never examined; without a device the program is silent.
 class MidiPort {
 public:
-  // Every output device's product name, in identifier order.
-  std::vector<std::string> deviceNames();
+  explicit MidiPort(MidiOutput& output) : output_(output) {}
+
+  std::vector<std::string> deviceNames() { return output_.deviceNames(); }
   // Opens device 0 and selects program 0 on it.
   void open();
   void send(ShortMessage message);
   void sendProgramChange(std::uint8_t program);
-  // Volume of the open port; callers pass 0..65535 (the right word stays 0).
-  void setPortVolume(std::uint32_t volume);
+  // Volume of the open port, on its left word; the right word stays 0.
+  void setPortVolume(std::uint16_t volume);
   // Volume of device 0.
   void setDeviceVolume(StereoVolume volume);
   void close();
 
 private:
-  // Not cleared by the close: a later call goes to the handle it had.
-  MidiHandle handle_ = 0;
+  // Where the calls go. Before an open, and after one that failed, they still go out,
+  // on handle 0, which no output hands out; after the close they go to the closed
+  // handle. The output takes either without effect.
+  enum class State { NotOpened, OpenFailed, Open, Closed };
+  static constexpr MidiHandle NoHandle = 0;
+  MidiHandle target() const;
+
+  MidiOutput& output_;
+  State state_ = State::NotOpened;
+  MidiHandle opened_ = NoHandle; // set by a successful open
 };
 
 } // namespace sonvirel

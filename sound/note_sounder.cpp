@@ -4,20 +4,22 @@
 #include "sound/midi_port.h"
 #include "sound/note_display.h"
 #include "sound/note_frequency.h"
-#include "sound/playback_activity.h"
+#include "sound/playback_state.h"
 
 namespace sonvirel {
 
-NoteSounder::NoteSounder(MidiPort& port, NoteDisplay& display) : port_(port), display_(display) {}
+NoteSounder::NoteSounder(MidiPort& port, NoteDisplay& display, Waits& waits,
+                         const PlaybackState& playback)
+    : port_(port), display_(display), waits_(waits), playback_(playback) {}
 
-bool NoteSounder::showsStaff() const { return !activity_ || !activity_->playbackActive(); }
+bool NoteSounder::showsStaff() const { return !playback_.active(); }
 
 void NoteSounder::noteOn(NoteNumber note, std::uint8_t velocity) {
   display_.showKey(note, true);
   if (showsStaff())
     display_.showStaffHead(note, true);
   display_.showFrequency(noteToHz(note));
-  pumpMessages();
+  waits_.pumpMessages();
   port_.send({ShortMessage::NoteOn, note, velocity});
 }
 
@@ -26,19 +28,19 @@ void NoteSounder::noteOff(NoteNumber note, std::uint8_t velocity) {
   display_.showKey(note, false);
   if (showsStaff())
     display_.showStaffHead(note, false);
-  pumpMessages();
+  waits_.pumpMessages();
 }
 
 void NoteSounder::playNote(NoteNumber note, int ms) {
   noteOn(note, Velocity);
-  waitMs(ms);
+  waits_.wait(ms);
   noteOff(note, Velocity);
 }
 
 void NoteSounder::playChord(std::span<const NoteNumber> notes, int ms) {
   for (NoteNumber n : notes)
     noteOn(n, Velocity);
-  waitMs(ms);
+  waits_.wait(ms);
   for (NoteNumber n : notes)
     noteOff(n, Velocity);
 }

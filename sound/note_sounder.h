@@ -9,7 +9,8 @@ namespace sonvirel {
 
 class MidiPort;
 class NoteDisplay;
-class PlaybackActivity;
+class PlaybackState;
+class Waits;
 
 // Sounds notes with their feedback on the screen, in a fixed order: show, pump, send
 // for a note-on; send, show, pump for a note-off. The pumps let input that arrives
@@ -18,9 +19,8 @@ class NoteSounder {
 public:
   static constexpr std::uint8_t Velocity = 127;
 
-  NoteSounder(MidiPort& port, NoteDisplay& display);
-  // Asked on every note: the staff shows heads only while no playback is active.
-  void setPlaybackActivity(const PlaybackActivity* activity) { activity_ = activity; }
+  // The staff shows heads only while no playback is active.
+  NoteSounder(MidiPort& port, NoteDisplay& display, Waits& waits, const PlaybackState& playback);
 
   void noteOn(NoteNumber note, std::uint8_t velocity);
   void noteOff(NoteNumber note, std::uint8_t velocity);
@@ -35,7 +35,8 @@ private:
 
   MidiPort& port_;
   NoteDisplay& display_;
-  const PlaybackActivity* activity_ = nullptr;
+  Waits& waits_;
+  const PlaybackState& playback_;
 };
 
 } // namespace sonvirel

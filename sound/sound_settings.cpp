@@ -1,53 +1,83 @@
 #include "sound/sound_settings.h"
 
-#include "sound/instrument_program.h"
+#include "sound/instruments.h"
 #include "sound/midi_port.h"
-#include "sound/playback_activity.h"
-#include "sound/sound_controls.h"
+#include "sound/playback_state.h"
+#include "sound/settings_display.h"
 #include "sound/stereo_balance.h"
+
+#include <algorithm>
 
 namespace sonvirel {
 
-SoundSettings::SoundSettings(MidiPort& port, SoundControls& controls)
-    : port_(port), controls_(controls) {}
+SoundSettings::SoundSettings(MidiPort& port, SettingsDisplay& display,
+                             const PlaybackState& playback)
+    : port_(port), display_(display), playback_(playback), instrument_(FirstInstrument),
+      balance_(CentreBalance) {}
 
 void SoundSettings::applyInstrument() {
-  port_.sendProgramChange(instrumentProgram(controls_.instrumentIndex()));
+  port_.sendProgramChange(instrumentProgram(instrument_));
   port_.setPortVolume(FullVolume);
-  balanceChanged();
+  sendBalance();
 }
 
-void SoundSettings::volumeChanged() {
-  port_.setPortVolume(static_cast<std::uint32_t>(controls_.volumePosition()));
-  balanceChanged();
-}
-
-void SoundSettings::balanceChanged() {
-  port_.setDeviceVolume(balancedVolume(controls_.volumePosition(), controls_.balancePosition()));
-}
-
-void SoundSettings::toggleMute() {
-  // Every effect comes through the volume control's change event.
-  if (controls_.volumePosition() > 0) {
-    volumeBeforeMute_ = static_cast<std::uint16_t>(controls_.volumePosition());
-    controls_.setVolumePosition(0);
-  } else {
-    controls_.setVolumePosition(volumeBeforeMute_);
-  }
-}
-
-void SoundSettings::centreBalance() { controls_.setBalancePosition(CentreBalance); }
-
-void SoundSettings::instrumentChosen() {
+void SoundSettings::chooseInstrument(int index) {
+  instrument_ = index;
   // While nothing plays, the choice waits for the next sounding to send it.
-  if (activity_ && activity_->playbackActive())
+  if (playback_.active())
     applyInstrument();
 }
 
+void SoundSettings::sendVolume() {
+  port_.setPortVolume(static_cast<std::uint16_t>(volume_));
+  sendBalance();
+}
+
+void SoundSettings::sendBalance() { port_.setDeviceVolume(balancedVolume(volume_, balance_)); }
+
+void SoundSettings::volumeMoved(int volume) {
+  volume_ = std::clamp(volume, 0, FullVolume);
+  sendVolume();
+}
+
+void SoundSettings::balanceMoved(int balance) {
+  balance_ = std::clamp(balance, 0, MaxBalance);
+  sendBalance();
+}
+
+void SoundSettings::changeVolume(int volume) {
+  volume = std::clamp(volume, 0, FullVolume);
+  if (volume == volume_)
+    return;
+  volume_ = volume;
+  display_.showVolume(volume_);
+  sendVolume();
+}
+
+void SoundSettings::changeBalance(int balance) {
+  balance = std::clamp(balance, 0, MaxBalance);
+  if (balance == balance_)
+    return;
+  balance_ = balance;
+  display_.showBalance(balance_);
+  sendBalance();
+}
+
+void SoundSettings::toggleMute() {
+  if (volume_ > 0) {
+    volumeBeforeMute_ = static_cast<std::uint16_t>(volume_);
+    changeVolume(0);
+  } else {
+    changeVolume(volumeBeforeMute_);
+  }
+}
+
+void SoundSettings::centreBalance() { changeBalance(CentreBalance); }
+
 void SoundSettings::sendInitialVolumes() {
   port_.setDeviceVolume({FullVolume, FullVolume});
-  controls_.setVolumePosition(FullVolume);
-  controls_.setBalancePosition(CentreBalance);
+  changeVolume(FullVolume);
+  changeBalance(CentreBalance);
 }
 
 } // namespace sonvirel

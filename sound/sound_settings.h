@@ -5,32 +5,50 @@
 namespace sonvirel {
 
 class MidiPort;
-class PlaybackActivity;
-class SoundControls;
+class PlaybackState;
+class SettingsDisplay;
 
-// Instrument, volume and balance: what the row of sound controls sends to the port.
-// The instrument goes out only when something is about to sound (applyInstrument), or
-// at once while a playback is active; volume and balance go out whenever they change.
+// Instrument, volume and balance, and what of them goes to the port. The instrument
+// goes out only when something is about to sound (applyInstrument), or at once while a
+// playback is active; volume and balance go out whenever they change.
 class SoundSettings {
 public:
-  SoundSettings(MidiPort& port, SoundControls& controls);
-  void setPlaybackActivity(const PlaybackActivity* activity) { activity_ = activity; }
+  // Where the volume control starts, and the balance's centre.
+  static constexpr int FirstVolume = 32000;
+  static constexpr int FullVolume = 65535;
+  static constexpr int MaxBalance = 131070;
+
+  SoundSettings(MidiPort& port, SettingsDisplay& display, const PlaybackState& playback);
+
+  int instrument() const { return instrument_; } // -1: no selection
+  int volume() const { return volume_; }         // 0..65535
+  int balance() const { return balance_; }       // 0 full left, 65535 centre, 131070 right
 
   // The program of the chosen instrument, then the port at full and the balance.
   void applyInstrument();
-  void volumeChanged();
-  void balanceChanged();
+  void chooseInstrument(int index);
+  // A move of the volume or balance control: each is sent, changed or not.
+  void volumeMoved(int volume);
+  void balanceMoved(int balance);
   // Mute when sounding, else back to the volume from before the last mute.
   void toggleMute();
   void centreBalance();
-  void instrumentChosen();
   // Full volume, centred, on the window's first activation.
   void sendInitialVolumes();
 
 private:
+  // Changes made here: sent and shown only when the value really changes.
+  void changeVolume(int volume);
+  void changeBalance(int balance);
+  void sendVolume();
+  void sendBalance();
+
   MidiPort& port_;
-  SoundControls& controls_;
-  const PlaybackActivity* activity_ = nullptr;
+  SettingsDisplay& display_;
+  const PlaybackState& playback_;
+  int instrument_;
+  int volume_ = FirstVolume;
+  int balance_;
   std::uint16_t volumeBeforeMute_ = 0;
 };
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "sound/midi/stereo_volume.h"
+#include "midi/stereo_volume.h"
 
 #include <cstdint>
 
 namespace sonvirel {
 
 inline constexpr int CentreBalance = 65535;
-inline constexpr int FullVolume = 65535;
 
 // The device volume for volume v (0..65535) and balance b (0..131070). Left of the
 // centre the right side fades in proportion, from v at the centre to 0 at the left end;

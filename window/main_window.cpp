@@ -1,8 +1,9 @@
 #include "window/main_window.h"
 
+#include "core/sound_core.h"
 #include "platform/application.h"
-#include "platform/error_box.h"
 #include "platform/stack_room.h"
+#include "player/melodies.h"
 #include "window/keyboard_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
@@ -17,45 +18,39 @@
 #include <QPushButton>
 
 namespace sonvirel {
-namespace {
 
-// How long a key or a staff note sounds, and a tone from "Ton ausgeben".
-constexpr int KeyNoteMs = 800;
-constexpr int ToneMs = 1000;
-
-} // namespace
-
-MainWindow::MainWindow() {
+MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors) : core_(core), errors_(errors) {
   // Learns where this thread's stack ends now rather than at the first key, where
   // reading it from /proc took half a millisecond.
   stackHasRoomForNesting();
-  settings_.setPlaybackActivity(&player_);
-  sounder_.setPlaybackActivity(&player_);
   buildLayout();
-  guarded([this] { onCreated(); });
+  core_.showOn(this);
+  guarded(errors_, [this] { onCreated(); });
 }
 
 MainWindow::~MainWindow() {
   hide();
-  guarded([this] { onDestroying(); });
+  guarded(errors_, [this] { onDestroying(); });
+  core_.showOn(nullptr);
 }
 
 void MainWindow::onCreated() {
   deviceList_->clear();
   deviceList_->setEditText(QString());
-  for (const std::string& name : port_.deviceNames())
-    deviceList_->addItem(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+  for (const std::string& name : core_.deviceNames())
+    deviceList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   deviceList_->setCurrentIndex(deviceList_->count() > 0 ? 0 : -1);
-  port_.open();
-  melodyList_->setItemIndex(2);
+  core_.start();
+  core_.chooseMelody(FirstMelody);
+  melodyList_->setItemIndex(core_.melody());
 }
 
 void MainWindow::onFirstActivation() {
-  settings_.sendInitialVolumes();
+  core_.sendInitialVolumes();
   staffView_->prepare();
 }
 
-void MainWindow::onDestroying() { port_.close(); }
+void MainWindow::onDestroying() { core_.end(); }
 
 bool MainWindow::mayNest() {
   if (stackHasRoomForNesting())
@@ -65,45 +60,35 @@ bool MainWindow::mayNest() {
 }
 
 void MainWindow::onKeyPressed(NoteNumber note) {
-  if (!mayNest())
-    return;
-  settings_.applyInstrument();
-  sounder_.playNote(note, KeyNoteMs);
+  if (mayNest())
+    core_.playKey(note);
 }
 
-// No instrument is sent here: the note sounds with the program last sent.
 void MainWindow::onStaffClicked(NoteNumber note) {
   if (mayNest())
-    sounder_.playNote(note, KeyNoteMs);
+    core_.playStaffNote(note);
 }
 
 void MainWindow::onToneButtonClicked() {
-  if (!mayNest())
-    return;
-  settings_.applyInstrument();
   // The position, not the edit's text, which may carry a thousands separator.
-  sounder_.playFrequency(frequencyStepper_->position(), ToneMs);
+  if (mayNest())
+    core_.playTone(frequencyStepper_->position());
 }
 
 void MainWindow::onPlayStopClicked() {
   // A stop request nests nothing and is always taken.
-  if (!player_.playbackActive() && !mayNest())
+  if (!core_.playbackActive() && !mayNest())
     return;
-  player_.playOrStop(melodyList_->itemIndex(), toneLengthStepper_->position());
+  core_.playOrStopMelody();
 }
 
 void MainWindow::onCloseChosen() { close(); }
-
-void MainWindow::stopAndQuit() {
-  player_.stop();
-  application::requestQuit();
-}
 
 bool MainWindow::event(QEvent* event) {
   // Runs once: this program has no other window that could take the focus and give it back.
   if (event->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
-    guarded([this] { onFirstActivation(); });
+    guarded(errors_, [this] { onFirstActivation(); });
   }
   return QWidget::event(event);
 }
@@ -119,11 +104,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   popupMenu_->popup(event->globalPos());
 }
 
-int MainWindow::instrumentIndex() const { return instrumentGroup_->itemIndex(); }
-int MainWindow::volumePosition() const { return volumeBar_->position(); }
-int MainWindow::balancePosition() const { return balanceBar_->position(); }
-void MainWindow::setVolumePosition(int position) { volumeBar_->setPosition(position); }
-void MainWindow::setBalancePosition(int position) { balanceBar_->setPosition(position); }
+void MainWindow::showVolume(int volume) { volumeBar_->showPosition(volume); }
+void MainWindow::showBalance(int balance) { balanceBar_->showPosition(balance); }
 
 void MainWindow::showKey(NoteNumber note, bool sounding) { keyboard_->showKey(note, sounding); }
 void MainWindow::showStaffHead(NoteNumber note, bool sounding) {

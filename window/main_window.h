@@ -1,12 +1,7 @@
 #pragma once
 
-#include "playback/player/melody_player.h"
-#include "playback/player/player_display.h"
-#include "sound/midi_port.h"
-#include "sound/note_display.h"
-#include "sound/note_sounder.h"
-#include "sound/sound_controls.h"
-#include "sound/sound_settings.h"
+#include "core/core_display.h"
+#include "window/toolkit/widget_guard.h"
 
 #include <QWidget>
 
@@ -23,27 +18,24 @@ class NumberStepper;
 class PictureView;
 class PopupMenu;
 class RadioGroup;
+class SoundCore;
 class StaffView;
 class TrackBar;
 
 // The program's one window: the staff, the keyboard and the row of controls. It shows
-// what the sound and the player report, and forwards each user action to them. Its
-// handlers run on the GUI thread and may nest: every sounding note lets pending input
-// run. Each control keeps the name it has always had as its objectName.
-class MainWindow final : public QWidget,
-                         private SoundControls,
-                         private NoteDisplay,
-                         private PlayerDisplay {
+// what the core reports, and forwards each user action to it. Its handlers run on the
+// GUI thread and may nest: every sounding note lets pending input run. Each control
+// keeps the name it has always had as its objectName.
+class MainWindow final : public QWidget, public ErrorReportingWindow, private CoreDisplay {
   Q_OBJECT
 public:
-  // Builds the controls, then opens the port and sets the first choices.
-  MainWindow();
+  // Builds the controls, shows the core's choices and what it does from now on, then
+  // opens the port. A failure in a handler is reported to errors.
+  MainWindow(SoundCore& core, ErrorReporter& errors);
   // Hides the window, then closes the port.
   ~MainWindow() override;
 
-  // For a request from outside to end the program (a termination signal): stops any
-  // playback after its line, then asks the application to end.
-  void stopAndQuit();
+  ErrorReporter& errorReporter() override { return errors_; }
 
 protected:
   bool event(QEvent* event) override;
@@ -73,17 +65,12 @@ private:
   void onPlayStopClicked();
   void onCloseChosen();
 
-  // SoundControls
-  int instrumentIndex() const override;
-  int volumePosition() const override;
-  int balancePosition() const override;
-  void setVolumePosition(int position) override;
-  void setBalancePosition(int position) override;
-  // NoteDisplay
+  // CoreDisplay
+  void showVolume(int volume) override;
+  void showBalance(int balance) override;
   void showKey(NoteNumber note, bool sounding) override;
   void showStaffHead(NoteNumber note, bool sounding) override;
   void showFrequency(std::int64_t hz) override;
-  // PlayerDisplay
   void showPlaying(bool playing) override;
 
   QWidget* outerPanel_ = nullptr;
@@ -113,10 +100,8 @@ private:
   ListBox* melodyList_ = nullptr;
   PopupMenu* popupMenu_ = nullptr;
 
-  MidiPort port_;
-  SoundSettings settings_{port_, *this};
-  NoteSounder sounder_{port_, *this};
-  MelodyPlayer player_{sounder_, settings_, *this};
+  SoundCore& core_;
+  ErrorReporter& errors_;
   bool activated_ = false;
 };
 

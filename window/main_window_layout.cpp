@@ -1,6 +1,8 @@
 // Every control with its place, contents and settings, and the handler it is bound to.
 // No handler runs while this builds.
-#include "platform/error_box.h"
+#include "core/sound_core.h"
+#include "player/melodies.h"
+#include "sound/instruments.h"
 #include "window/fonts.h"
 #include "window/keyboard_panel.h"
 #include "window/main_window.h"
@@ -47,7 +49,7 @@ QPushButton* button(QWidget* parent, const QString& name, QRect geometry, const 
   b->setGeometry(geometry);
   b->setAutoDefault(false);
   QObject::connect(b, &QPushButton::clicked, b,
-                   [onClick = std::move(onClick)] { guarded(onClick); });
+                   [b, onClick = std::move(onClick)] { guardedIn(*b, onClick); });
   return b;
 }
 
@@ -81,6 +83,14 @@ PictureView* hiddenGlyph(QWidget* parent, const QString& name, QRect geometry) {
   glyph->hide();
   glyph->setFocusPolicy(Qt::NoFocus);
   return glyph;
+}
+
+template <typename Table> QStringList captionsOf(const Table& table) {
+  QStringList captions;
+  for (const auto& entry : table)
+    captions << QString::fromUtf8(entry.caption.data(),
+                                  static_cast<qsizetype>(entry.caption.size()));
+  return captions;
 }
 
 } // namespace
@@ -132,24 +142,16 @@ void MainWindow::buildStaffAndKeyboard() {
 }
 
 void MainWindow::buildControlRow() {
-  instrumentGroup_ =
-      new RadioGroup(controlPanel_, "Instrument",
-                     {"Klavier", "Orgel", "Glocken", "Viola", "Klarinette", "Synthesizer",
-                      "Trompete", QStringLiteral("Panflöte"), "Schlagzeug", "Gitarre", "Akkordeon",
-                      "Glockenspiel", "Saxophon", QStringLiteral("Flöte"), "Clavinet"},
-                     3);
+  instrumentGroup_ = new RadioGroup(controlPanel_, "Instrument", captionsOf(Instruments), 3);
   instrumentGroup_->setObjectName("RadioGroup1");
   instrumentGroup_->setGeometry(32, 448, 329, 126);
-  instrumentGroup_->setItemIndex(0);
-  instrumentGroup_->onClick = [this] { settings_.instrumentChosen(); };
+  instrumentGroup_->setItemIndex(core_.instrument());
+  instrumentGroup_->onClick = [this] { core_.chooseInstrument(instrumentGroup_->itemIndex()); };
 
-  melodyList_ =
-      new ListBox(controlPanel_,
-                  {"Unsere Heimat", "Bilder einer Ausstellung", QStringLiteral("Für Elise"),
-                   "Hummelflug", "Yesterday", "Sound von PI"},
-                  14);
+  melodyList_ = new ListBox(controlPanel_, captionsOf(Melodies), 14);
   melodyList_->setObjectName("LB3");
   melodyList_->setGeometry(740, 488, 161, 88);
+  melodyList_->onChange = [this] { core_.chooseMelody(melodyList_->itemIndex()); };
 
   toneButton_ = button(controlPanel_, "D9", {592, 456, 129, 25}, "Ton ausgeben",
                        [this] { onToneButtonClicked(); });
@@ -160,17 +162,22 @@ void MainWindow::buildControlRow() {
   frequencyStepper_ = stepper(controlPanel_, "UpDown1", {705, 496, 16, 22}, frequencyEdit_,
                               {65, 2100, 440, 1, true});
   toneLengthEdit_ = readOnlyEdit(controlPanel_, "Edit2", {656, 528, 49, 22});
-  toneLengthStepper_ = stepper(controlPanel_, "UpDown2", {705, 528, 17, 22}, toneLengthEdit_,
-                               {400, 1200, 720, 40, false});
+  using ToneLengths = SoundCore::ToneLengths;
+  toneLengthStepper_ =
+      stepper(controlPanel_, "UpDown2", {705, 528, 17, 22}, toneLengthEdit_,
+              {ToneLengths::Min, ToneLengths::Max, core_.toneLength(), ToneLengths::Step, false});
+  toneLengthStepper_->onChange = [this] { core_.chooseToneLength(toneLengthStepper_->position()); };
 
-  volumeBar_ = trackBar(controlPanel_, "TrackBar1", {428, 455, 117, 30}, 65535, 32000);
-  volumeBar_->onChange = [this] { settings_.volumeChanged(); };
-  balanceBar_ = trackBar(controlPanel_, "TrackBar2", {428, 486, 117, 30}, 131070, 65535);
-  balanceBar_->onChange = [this] { settings_.balanceChanged(); };
+  volumeBar_ = trackBar(controlPanel_, "TrackBar1", {428, 455, 117, 30}, SoundSettings::FullVolume,
+                        core_.volume());
+  volumeBar_->onChange = [this] { core_.volumeMoved(volumeBar_->position()); };
+  balanceBar_ = trackBar(controlPanel_, "TrackBar2", {428, 486, 117, 30}, SoundSettings::MaxBalance,
+                         core_.balance());
+  balanceBar_->onChange = [this] { core_.balanceMoved(balanceBar_->position()); };
   muteButton_ =
-      button(controlPanel_, "Button1", {552, 458, 17, 17}, "M", [this] { settings_.toggleMute(); });
-  centreButton_ = button(controlPanel_, "Button2", {552, 487, 17, 17}, "II",
-                         [this] { settings_.centreBalance(); });
+      button(controlPanel_, "Button1", {552, 458, 17, 17}, "M", [this] { core_.toggleMute(); });
+  centreButton_ =
+      button(controlPanel_, "Button2", {552, 487, 17, 17}, "II", [this] { core_.centreBalance(); });
 }
 
 void MainWindow::buildPopupMenu() {

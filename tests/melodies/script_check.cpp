@@ -1,8 +1,8 @@
 #include "melodies/script_check.h"
 
 #include "notation/note_number.h"
-#include "playback/integer_conversion.h"
-#include "playback/script_text.h"
+#include "script/integer_conversion.h"
+#include "script/script_text.h"
 
 #include <algorithm>
 #include <set>

@@ -1,8 +1,9 @@
 #include "melodies/script_check.h"
-#include "playback/player/melody_resource.h"
-#include "playback/script_actions.h"
-#include "playback/script_line.h"
-#include "playback/script_text.h"
+#include "player/melodies.h"
+#include "player/melody_resource.h"
+#include "script/script_actions.h"
+#include "script/script_line.h"
+#include "script/script_text.h"
 
 #include <QTest>
 
@@ -58,12 +59,15 @@ std::string_view view(const QByteArray& bytes) { return {bytes.data(), std::size
 // Lists compare as text, so that a failure shows what differs and not only the sizes.
 QString lines(const QStringList& list) { return list.join(u'\n'); }
 
+// Every entry of the melody list that plays a script.
 void addBuiltInRows() {
-  QTest::newRow("melo1 Unsere Heimat") << u"melo1"_s;
-  QTest::newRow("melo2 Bilder einer Ausstellung") << u"melo2"_s;
-  QTest::newRow("melo3 Fuer Elise") << u"melo3"_s;
-  QTest::newRow("melo4 Hummelflug") << u"melo4"_s;
-  QTest::newRow("melo5 Yesterday") << u"melo5"_s;
+  for (const Melody& melody : Melodies) {
+    if (melody.script.empty())
+      continue;
+    const QString script = QString::fromUtf8(melody.script.data(), melody.script.size());
+    const QString caption = QString::fromUtf8(melody.caption.data(), melody.caption.size());
+    QTest::addRow("%s %s", qPrintable(script), qPrintable(caption)) << script;
+  }
 }
 
 } // namespace
@@ -72,7 +76,6 @@ class TestMelodyScripts : public QObject {
   Q_OBJECT
 
 private slots:
-  void cleanup() { baseDuration = 720; }
 
   void checkerFindsFaults_data();
   void checkerFindsFaults();
@@ -160,7 +163,7 @@ void TestMelodyScripts::builtInScriptsAreWellFormed_data() {
 void TestMelodyScripts::builtInScriptsAreWellFormed() {
   QFETCH(QString, name);
 
-  const QByteArray script = melodyResource(name);
+  const QByteArray script = melodyResource({}, name);
   QVERIFY(!script.isEmpty());
   QCOMPARE(lines(test::ScriptProblems(script)), QString());
 }
@@ -176,24 +179,24 @@ void TestMelodyScripts::builtInScriptsPlayThrough() {
   QFETCH(QString, name);
 
   SoundingNotes sound;
-  baseDuration = 720;
+  ScriptTempo tempo;
   int number = 0;
-  for (const std::string& line : splitScriptLines(view(melodyResource(name)))) {
+  for (const std::string& line : splitScriptLines(view(melodyResource({}, name)))) {
     ++number;
     try {
-      runScriptLine(line, sound);
+      runScriptLine(line, sound, tempo);
     } catch (const std::exception& error) {
       QFAIL(qPrintable(QStringLiteral("line %1: %2").arg(number).arg(error.what())));
     }
   }
   QCOMPARE(lines(sound.faults), QString());
   QCOMPARE(sound.held.size(), std::size_t(0));
-  QCOMPARE(baseDuration, 720);
+  QCOMPARE(tempo.baseDuration, 720);
   QVERIFY(sound.ms > 0);
 }
 
 void TestMelodyScripts::yesterdayPlaysOneTempoStepSlower() {
-  const std::vector<std::string> lines = splitScriptLines(view(melodyResource(u"melo5"_s)));
+  const std::vector<std::string> lines = splitScriptLines(view(melodyResource({}, u"melo5"_s)));
   QVERIFY(lines.size() > 2);
   QCOMPARE(lines.front(), "T-");
   QCOMPARE(lines.back(), "T+");
@@ -204,9 +207,9 @@ void TestMelodyScripts::yesterdayPlaysOneTempoStepSlower() {
 // last one up to its closing sixteenth.
 void TestMelodyScripts::hummelflugPlaysAllItsBarsAtItsVivace() {
   SoundingNotes sound;
-  baseDuration = 720;
-  for (const std::string& line : splitScriptLines(view(melodyResource(u"melo4"_s))))
-    runScriptLine(line, sound);
+  ScriptTempo tempo;
+  for (const std::string& line : splitScriptLines(view(melodyResource({}, u"melo4"_s))))
+    runScriptLine(line, sound, tempo);
   QCOMPARE(sound.ms, qint64(110 * 800 + 800 / 8));
 }
 

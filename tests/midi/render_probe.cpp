@@ -2,9 +2,10 @@
 // to get ready (with the audio attempt), how much memory it holds, and how loud one
 // note and a six-note chord at velocity 127 are at the chosen gain, per GM program.
 #include "audio/audio_driver_start.h"
+#include "audio/audio_environment.h"
 #include "midi/signal_measures.h"
-#include "sound/midi/builtin_synth.h"
-#include "sound/midi/system_midi_output.h"
+#include "sound/system_midi_output.h"
+#include "synth/builtin_synth.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +58,7 @@ float percentile(std::vector<float> values, double p) {
 } // namespace
 
 int main() {
+  prepareAudioEnvironment();
   const auto start = Clock::now();
   std::string soundfont;
   {
@@ -81,16 +83,13 @@ int main() {
     SystemMidiOutput output({});
     output.prepareBuiltinSynth();
     const auto listed = Clock::now();
-    const unsigned count = output.deviceCount();
-    MidiOutCaps caps;
-    for (unsigned i = 0; i < count; ++i)
-      output.deviceCaps(i, caps);
+    const std::size_t count = output.deviceNames().size();
     const double listMs = msSince(listed);
-    MidiHandle handle = 0;
-    output.open(&handle, 0);
-    std::printf("system output: %u devices listed in %.1f ms, device 0 open after %.1f ms\n", count,
-                listMs, msSince(again));
-    output.close(handle);
+    const std::optional<MidiHandle> handle = output.open(0);
+    std::printf("system output: %zu devices listed in %.1f ms, device 0 open after %.1f ms\n",
+                count, listMs, msSince(again));
+    if (handle)
+      output.close(*handle);
   }
   std::printf("peak resident memory so far: %ld kB\n", peakResidentKb());
 

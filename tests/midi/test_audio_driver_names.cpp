@@ -1,6 +1,7 @@
 // The drivers a user may name, and that a named one is the only one tried.
 #include "audio/audio_driver_names.h"
-#include "sound/midi/builtin_synth.h"
+#include "audio/audio_environment.h"
+#include "synth/builtin_synth.h"
 
 #include <QTest>
 
@@ -12,6 +13,9 @@ class AudioDriverNamesTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // Before any thread starts, as the program does it.
+  void initTestCase() { prepareAudioEnvironment(); }
+
   void offersTheLiveDriversOnly() {
     const std::vector<std::string> names = offeredAudioDrivers();
     // Debian's FluidSynth is built with all three the program tries by itself.

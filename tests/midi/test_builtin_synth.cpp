@@ -1,6 +1,7 @@
+#include "audio/audio_environment.h"
 #include "midi/signal_measures.h"
-#include "sound/midi/builtin_synth.h"
-#include "sound/midi/peak_limiter.h"
+#include "synth/builtin_synth.h"
+#include "synth/peak_limiter.h"
 
 #include <QTest>
 
@@ -22,13 +23,18 @@ Stereo render(BuiltinSynth& synth, double seconds) {
   return out;
 }
 
+// The tables write a volume as one word: left in the low 16 bits, right in the high.
+StereoVolume words(quint32 packed) {
+  return {static_cast<std::uint16_t>(packed & 0xFFFF), static_cast<std::uint16_t>(packed >> 16)};
+}
+
 // The loudness figures were measured with it; the system's default may be another.
 constexpr const char* Pinned = SONVIREL_TEST_SOUNDFONT;
 constexpr const char* SystemDefault = "";
 
 // A synthesizer without audio, playing the notes at velocity 127 on program.
 std::unique_ptr<BuiltinSynth> striking(int program, const QList<int>& notes,
-                                       std::uint32_t volume = OutputVolume::Full,
+                                       StereoVolume volume = OutputVolume::Full,
                                        const char* soundfont = Pinned) {
   auto synth = std::make_unique<BuiltinSynth>(
       BuiltinSynthOptions{.soundfont = soundfont, .startAudio = false});
@@ -49,6 +55,7 @@ class BuiltinSynthTest : public QObject {
 
 private slots:
   void initTestCase() {
+    prepareAudioEnvironment(); // before any thread starts, as the program does it
     for (const char* soundfont : {Pinned, SystemDefault}) {
       BuiltinSynth synth({.soundfont = soundfont, .startAudio = false});
       QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");
@@ -96,7 +103,7 @@ private slots:
     auto full = striking(0, {69});
     auto scaled = striking(0, {69});
     for (quint32 word : calls)
-      scaled->setVolume(word);
+      scaled->setVolume(words(word));
     const Stereo reference = render(*full, 0.5);
     const Stereo out = render(*scaled, 0.5);
     QVERIFY(peak(reference.left) > 0.01f && peak(reference.right) > 0.01f);
@@ -202,9 +209,10 @@ private slots:
     QVERIFY(synth.soundfont().empty());
     QVERIFY(synth.audioDriver().empty());
     QVERIFY2(synth.silentReason().find(missing) != std::string::npos, synth.silentReason().c_str());
-    for (std::uint32_t message : {0x000000C0u, 0x007F4590u, 0x00004580u})
-      synth.send(ShortMessage::unpack(message));
-    synth.setVolume(0x80004000);
+    for (ShortMessage message :
+         {ShortMessage{0xC0, 0, 0}, ShortMessage{0x90, 0x45, 0x7F}, ShortMessage{0x80, 0x45, 0}})
+      synth.send(message);
+    synth.setVolume({0x4000, 0x8000});
     synth.send({0x90, 69, 127});
     QVERIFY(silent(render(synth, 0.2)));
   }
@@ -221,7 +229,7 @@ private slots:
     } else {
       QVERIFY(synth.silentReason().empty());
       synth.send({0x90, 69, 127});
-      synth.setVolume(0);
+      synth.setVolume({0, 0});
       synth.send({0x80, 69, 0});
     }
   }

@@ -1,4 +1,4 @@
-#include "sound/midi/channel_programs.h"
+#include "synth/channel_programs.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "sound/midi/output_volume.h"
+#include "synth/output_volume.h"
 
 #include <QTest>
 
@@ -10,6 +10,11 @@ using namespace sonvirel;
 namespace {
 
 constexpr double Rate = 48000;
+
+// The tables write a volume as one word: left in the low 16 bits, right in the high.
+StereoVolume words(quint32 packed) {
+  return {static_cast<std::uint16_t>(packed & 0xFFFF), static_cast<std::uint16_t>(packed >> 16)};
+}
 
 // Runs a constant full-scale signal through the volume in blocks the size a
 // driver uses, so the output is the gain itself, sample by sample.
@@ -49,10 +54,10 @@ private slots:
     QFETCH(double, right);
     for (bool isRight : {false, true}) {
       OutputVolume volume(Rate);
-      volume.set(from);
+      volume.set(words(from));
       const float before = gains(volume, int(Rate * 0.01), isRight).back();
       for (quint32 word : calls)
-        volume.set(word);
+        volume.set(words(word));
       const std::vector<float> after = gains(volume, int(Rate * 0.02), isRight);
       const double target = isRight ? right : left;
 
@@ -94,13 +99,13 @@ private slots:
     QFETCH(int, gapFrames);
     for (bool isRight : {false, true}) {
       OutputVolume volume(Rate);
-      volume.set(from);
+      volume.set(words(from));
       const float before = gains(volume, int(Rate * 0.01), isRight).back();
-      volume.setHeld(port);
-      QCOMPARE(volume.get(), port); // what the device holds is the last call's
+      volume.setHeld(words(port));
+      QCOMPARE(volume.get(), words(port)); // what the device holds is the last call's
       for (float gain : gains(volume, gapFrames, isRight))
         QCOMPARE(gain, before);
-      volume.set(device);
+      volume.set(words(device));
       const float target = float(((isRight ? device >> 16 : device) & 0xFFFF) / 65535.0);
       QCOMPARE(gains(volume, int(Rate * 0.02), isRight).back(), target);
       // The port's word never comes back later on its own.
@@ -112,7 +117,7 @@ private slots:
   void lonePortWordTakesEffect() {
     OutputVolume volume(Rate);
     const int hold = int(Rate * OutputVolume::HoldSeconds);
-    volume.setHeld(0x0000FFFF);
+    volume.setHeld(words(0x0000FFFF));
     const std::vector<float> right = gains(volume, hold + int(Rate * 0.01), true);
     QCOMPARE(right[std::size_t(hold) - 64], 1.0f);
     QCOMPARE(right.back(), 0.0f);

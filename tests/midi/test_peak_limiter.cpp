@@ -1,4 +1,4 @@
-#include "sound/midi/peak_limiter.h"
+#include "synth/peak_limiter.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,5 +1,5 @@
 // What makes a file the user names unusable as the synthesizer's soundfont.
-#include "sound/midi/soundfont_check.h"
+#include "synth/soundfont_check.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "sound/midi/soundfont_search.h"
+#include "synth/soundfont_search.h"
 
 #include <QFile>
 #include <QTemporaryDir>

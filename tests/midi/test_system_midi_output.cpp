@@ -1,15 +1,14 @@
+#include "audio/audio_environment.h"
 #include "midi/signal_measures.h"
-#include "sound/midi/system_midi_output.h"
+#include "sound/system_midi_output.h"
 
 #include <QTest>
-
-#include <cstring>
 
 using namespace sonvirel;
 
 namespace {
 
-constexpr std::uint32_t NoteOn = 0x007F4590; // A4 at velocity 127
+constexpr ShortMessage NoteOn{0x90, 0x45, 0x7F}; // A4 at velocity 127
 
 // Offline: the tests listen to what the synthesizer renders. Any soundfont serves; the
 // small one loads in milliseconds where MuseScore General, a system default, takes seconds.
@@ -24,8 +23,11 @@ float loudness(BuiltinSynth& synth) {
   return std::max(test::peak(left), test::peak(right));
 }
 
-QByteArray nameOf(const MidiOutCaps& caps) {
-  return QByteArray(caps.productName, int(strnlen(caps.productName, sizeof caps.productName)));
+// "left right" in hexadecimal.
+StereoVolume volumeOf(const QString& words) {
+  const QStringList both = words.split(' ');
+  return {static_cast<std::uint16_t>(both[0].toUInt(nullptr, 16)),
+          static_cast<std::uint16_t>(both[1].toUInt(nullptr, 16))};
 }
 
 } // namespace
@@ -34,42 +36,30 @@ class SystemMidiOutputTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // Before any thread starts, as the program does it.
+  void initTestCase() { prepareAudioEnvironment(); }
+
   void listsTheBuiltinSynthFirst() {
     SystemMidiOutput output(offline());
-    const unsigned count = output.deviceCount();
-    QVERIFY(count >= 1);
-    QByteArrayList names;
-    for (unsigned device = 0; device < count; ++device) {
-      MidiOutCaps caps;
-      output.deviceCaps(device, caps);
-      names << nameOf(caps);
-    }
-    QCOMPARE(names.first(), QByteArray("Sonvirel GM Synthesizer"));
-    QVERIFY(!names.contains(QByteArray()));
-    QCOMPARE(output.deviceCount(), count);
-
-    // Past the end the record stays as it was.
-    MidiOutCaps untouched;
-    std::memset(untouched.productName, 'x', sizeof untouched.productName);
-    output.deviceCaps(count, untouched);
-    QCOMPARE(QByteArray(untouched.productName, 32), QByteArray(32, 'x'));
+    const std::vector<std::string> names = output.deviceNames();
+    QVERIFY(!names.empty());
+    QCOMPARE(names.front(), "Sonvirel GM Synthesizer");
+    QVERIFY(std::find(names.begin(), names.end(), std::string()) == names.end());
+    QCOMPARE(output.deviceNames(), names);
   }
 
   void opensDeviceZeroAsOneSharedSynth() {
     SystemMidiOutput output(offline());
-    MidiHandle first = 0, second = 0, missing = 0xABCD;
-    output.open(&first, 0);
-    output.open(&second, 0);
-    output.open(&missing, output.deviceCount());
-    QVERIFY(first != 0 && second != 0 && first != second);
-    QCOMPARE(missing, MidiHandle(0xABCD));
+    const std::optional<MidiHandle> first = output.open(0), second = output.open(0);
+    QVERIFY(first && second && *first != 0 && *second != 0 && *first != *second);
+    QVERIFY(!output.open(static_cast<unsigned>(output.deviceNames().size())));
 
     auto synth = output.openSynth();
     QVERIFY(synth);
-    output.close(first);
+    output.close(*first);
     QCOMPARE(output.openSynth(), synth); // still open through the second handle
     synth.reset();
-    output.close(second);
+    output.close(*second);
     QVERIFY(!output.openSynth()); // freed with the last handle
   }
 
@@ -82,22 +72,21 @@ private slots:
   void staleAndUnknownHandlesAreIgnored() {
     QFETCH(int, which);
     SystemMidiOutput output(offline());
-    MidiHandle closed = 0, open = 0;
-    output.open(&closed, 0);
+    const MidiHandle closed = output.open(0).value();
     output.close(closed);
-    output.open(&open, 0);
+    const MidiHandle open = output.open(0).value();
     const MidiHandle bad = std::array<MidiHandle, 3>{closed, 0, 0xDEADBEEF}[std::size_t(which)];
     QVERIFY(bad != open);
 
-    output.shortMessage(bad, NoteOn);
-    output.setVolume(VolumeTarget::handle(bad), 0x1234);
+    output.send(bad, NoteOn);
+    output.setVolume(VolumeTarget::handle(bad), {0x1234, 0});
     output.close(bad);
 
     auto synth = output.openSynth();
     QVERIFY(synth);
     QCOMPARE(synth->volume(), OutputVolume::Full);
     QVERIFY(loudness(*synth) < 1e-5f);
-    output.shortMessage(open, NoteOn);
+    output.send(open, NoteOn);
     QVERIFY(loudness(*synth) > 0.05f);
   }
 
@@ -105,37 +94,38 @@ private slots:
   // and it outlives closing the device, as a device setting does.
   void volumeCallsShareOneVolume_data() {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<quint32>("volume");
+    QTest::addColumn<QString>("volume");
     QTest::newRow("device call before open")
-        << QStringList{"device 0 0x11112222", "open"} << 0x11112222u;
+        << QStringList{"device 0 2222 1111", "open"} << "2222 1111";
     QTest::newRow("handle, then device")
-        << QStringList{"open", "handle 0x11112222", "device 0 0x33334444"} << 0x33334444u;
+        << QStringList{"open", "handle 2222 1111", "device 0 4444 3333"} << "4444 3333";
     QTest::newRow("device, then handle")
-        << QStringList{"open", "device 0 0x33334444", "handle 0x11112222"} << 0x11112222u;
+        << QStringList{"open", "device 0 4444 3333", "handle 2222 1111"} << "2222 1111";
     QTest::newRow("other devices are not it")
-        << QStringList{"open", "device 0 0x11112222", "device 1 0x33334444"} << 0x11112222u;
+        << QStringList{"open", "device 0 2222 1111", "device 1 4444 3333"} << "2222 1111";
     QTest::newRow("kept across close")
-        << QStringList{"open", "handle 0x11112222", "close", "open"} << 0x11112222u;
+        << QStringList{"open", "handle 2222 1111", "close", "open"} << "2222 1111";
   }
   void volumeCallsShareOneVolume() {
     QFETCH(QStringList, steps);
-    QFETCH(quint32, volume);
+    QFETCH(QString, volume);
     SystemMidiOutput output(offline());
     MidiHandle handle = 0;
     for (const QString& step : steps) {
-      const QStringList words = step.split(' ');
-      if (words[0] == "open")
-        output.open(&handle, 0);
-      else if (words[0] == "close")
+      const QString words = step.section(' ', 1);
+      if (step == "open")
+        handle = output.open(0).value();
+      else if (step == "close")
         output.close(handle);
-      else if (words[0] == "handle")
-        output.setVolume(VolumeTarget::handle(handle), words[1].toUInt(nullptr, 16));
+      else if (step.startsWith("handle"))
+        output.setVolume(VolumeTarget::handle(handle), volumeOf(words));
       else
-        output.setVolume(VolumeTarget::device(words[1].toUInt()), words[2].toUInt(nullptr, 16));
+        output.setVolume(VolumeTarget::device(words.section(' ', 0, 0).toUInt()),
+                         volumeOf(words.section(' ', 1)));
     }
     auto synth = output.openSynth();
     QVERIFY(synth);
-    QCOMPARE(synth->volume(), volume);
+    QCOMPARE(synth->volume(), volumeOf(volume));
   }
 
   // The program's whole conversation with its output, whatever is missing.
@@ -154,22 +144,19 @@ private slots:
     SystemMidiOutput output({.soundfont = soundfont.toStdString(), .startAudio = startAudio});
     if (inBackground)
       output.prepareBuiltinSynth();
-    const unsigned count = output.deviceCount();
-    MidiOutCaps caps;
-    for (unsigned device = 0; device < count; ++device)
-      output.deviceCaps(device, caps);
-    MidiHandle handle = 0;
-    output.open(&handle, 0);
-    QVERIFY(handle != 0);
-    for (std::uint32_t message : {0x000000C0u, NoteOn, 0x00004580u})
-      output.shortMessage(handle, message);
-    output.setVolume(VolumeTarget::handle(handle), 0x80008000);
-    output.setVolume(VolumeTarget::device(0), 0xFFFFFFFF);
+    QVERIFY(!output.deviceNames().empty());
+    const std::optional<MidiHandle> opened = output.open(0);
+    QVERIFY(opened && *opened != 0);
+    const MidiHandle handle = *opened;
+    for (ShortMessage message : {ShortMessage{0xC0, 0, 0}, NoteOn, ShortMessage{0x80, 0x45, 0}})
+      output.send(handle, message);
+    output.setVolume(VolumeTarget::handle(handle), {0x8000, 0x8000});
+    output.setVolume(VolumeTarget::device(0), OutputVolume::Full);
     auto synth = output.openSynth();
     QVERIFY(synth);
     QCOMPARE(synth->volume(), OutputVolume::Full);
     if (!soundfont.isEmpty()) {
-      output.shortMessage(handle, NoteOn);
+      output.send(handle, NoteOn);
       QVERIFY(loudness(*synth) < 1e-5f);
     }
     synth.reset();
@@ -183,11 +170,10 @@ private slots:
   // sample.
   void volumePairReachesTheSoundWhole() {
     SystemMidiOutput output(offline()), untouched(offline());
-    MidiHandle handle = 0, untouchedHandle = 0;
-    output.open(&handle, 0);
-    untouched.open(&untouchedHandle, 0);
-    output.shortMessage(handle, NoteOn);
-    untouched.shortMessage(untouchedHandle, NoteOn);
+    const MidiHandle handle = output.open(0).value();
+    const MidiHandle untouchedHandle = untouched.open(0).value();
+    output.send(handle, NoteOn);
+    untouched.send(untouchedHandle, NoteOn);
     auto synth = output.openSynth(), reference = untouched.openSynth();
     const auto expectSame = [&](int frames, const char* when) {
       test::Stereo heard{std::vector<float>(std::size_t(frames)),
@@ -200,12 +186,12 @@ private slots:
       QVERIFY2(heard.right == expected.right, when);
     };
     expectSame(4800, "before the pair");
-    output.setVolume(VolumeTarget::handle(handle), 0x0000FFFF);
+    output.setVolume(VolumeTarget::handle(handle), {0xFFFF, 0});
     for (int block = 0; block < 8 && !QTest::currentTestFailed(); ++block)
       expectSame(256, "between the port call and the device call");
     if (QTest::currentTestFailed())
       return;
-    output.setVolume(VolumeTarget::device(0), 0xFFFFFFFF);
+    output.setVolume(VolumeTarget::device(0), OutputVolume::Full);
     expectSame(4800, "after the pair");
   }
 };

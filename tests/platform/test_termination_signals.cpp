@@ -23,7 +23,8 @@ private slots:
     }
     QVERIFY(terminationSignalled());
     // Were it to block, this wait alone would outlast the test's time limit.
-    waitMs(3'600'000);
+    SystemWaits waits;
+    waits.wait(3'600'000);
   }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/script_actions.h"
+#include "script/script_actions.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "playback/integer_conversion.h"
+#include "script/integer_conversion.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "playback/integer_conversion.h"
-#include "playback/script_line.h"
+#include "script/integer_conversion.h"
 #include "script/recording_script_actions.h"
+#include "script/script_line.h"
 
 #include <QTest>
 
@@ -150,7 +150,7 @@ void TestScriptLine::runsLines_data() {
   QTest::newRow("conversion fails before range")
       << 720 << QStringList{u"3V200,64,6x"_s} << none << convertError(u"6x"_s) << 720;
 
-  // Durations of zero or less pass on as they are; baseDuration wraps like 32-bit arithmetic.
+  // Durations of zero or less pass on as they are; the base wraps like 32-bit arithmetic.
   QTest::newRow("zero base") << 0 << QStringList{u"1V60"_s} << QStringList{u"note 60 0"_s} << ok
                              << 0;
   QTest::newRow("negative base") << -80 << QStringList{u"PH"_s, u"T-"_s}
@@ -166,12 +166,12 @@ void TestScriptLine::runsLines() {
   QFETCH(QString, error);
   QFETCH(int, baseAfter);
 
-  baseDuration = baseBefore;
+  ScriptTempo tempo{baseBefore};
   test::RecordingScriptActions actions;
   QString failure;
   try {
     for (const QString& line : lines)
-      runScriptLine(line.toStdString(), actions);
+      runScriptLine(line.toStdString(), actions, tempo);
   } catch (const ConvertError& e) {
     failure = u"ConvertError: "_s + QString::fromUtf8(e.what());
   } catch (const NoteRangeError& e) {
@@ -180,7 +180,7 @@ void TestScriptLine::runsLines() {
 
   QCOMPARE(actions.log, log);
   QCOMPARE(failure, error);
-  QCOMPARE(baseDuration, baseAfter);
+  QCOMPARE(tempo.baseDuration, baseAfter);
 }
 
 void TestScriptLine::durationOfEachCode_data() {
@@ -214,9 +214,7 @@ void TestScriptLine::durationOfEachCode() {
   QFETCH(char, code);
   QFETCH(int, ms);
 
-  baseDuration = base;
-  QCOMPARE(sonvirel::durationOf(code), ms);
-  QCOMPARE(baseDuration, base);
+  QCOMPARE(sonvirel::durationOf(code, base), ms);
 }
 
 } // namespace sonvirel

@@ -1,4 +1,4 @@
-#include "playback/script_text.h"
+#include "script/script_text.h"
 
 #include <QTest>
 

@@ -2,8 +2,10 @@
 // feedback, and the nesting of input that arrives while a note is held.
 #include "notation/black_keys.h"
 #include "platform/guarded_application.h"
-#include "playback/player/melody_resource.h"
+#include "sound/note_display.h"
 #include "sound/note_frequency.h"
+#include "sound/note_sounder.h"
+#include "sound/playback_state.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/key_shape.h"
 #include "window/toolkit/number_stepper.h"
@@ -30,6 +32,42 @@ bool headIs(MainWindowProbe w, const StaffPoint& at, QRgb colour) {
 }
 
 QColor restColour(int note) { return isBlackKey(note) ? Qt::black : Qt::white; }
+
+// The sounder alone, on an opened recording port; what it shows goes into the same log.
+struct SounderAlone final : NoteDisplay {
+  SounderAlone() {
+    port.open();
+    log.take();
+  }
+  void showKey(NoteNumber note, bool sounding) override {
+    log.add(QString("key %1 %2").arg(note).arg(sounding ? "on" : "off"));
+  }
+  void showStaffHead(NoteNumber note, bool sounding) override {
+    log.add(QString("head %1 %2").arg(note).arg(sounding ? "on" : "off"));
+  }
+  void showFrequency(std::int64_t hz) override { log.add(QString("readout %1").arg(hz)); }
+
+  CallLog log;
+  RecordingMidiOutput midi{log};
+  MidiPort port{midi};
+  FakeWaits waits{log};
+  PlaybackState playback;
+  NoteSounder sounder{port, *this, waits, playback};
+};
+
+// A note-on shows, lets pending input run, then sends; a note-off sends, then shows.
+QStringList shownOn(int note, bool heads = true) {
+  QStringList log{QString("key %1 on").arg(note)};
+  if (heads)
+    log << QString("head %1 on").arg(note);
+  return log << QString("readout %1").arg(noteToHz(static_cast<NoteNumber>(note))) << on(note);
+}
+QStringList shownOff(int note, bool heads = true) {
+  QStringList log{off(note), QString("key %1 off").arg(note)};
+  if (heads)
+    log << QString("head %1 off").arg(note);
+  return log;
+}
 
 } // namespace
 
@@ -103,17 +141,20 @@ private slots:
   }
 
   void chordsSwitchOnAndOffInTheGivenOrder() {
-    WindowFixture f;
-    f.activate();
+    SounderAlone alone;
     const NoteNumber triad[] = {60, 64, 67};
-    f.w().sounder().playChord(triad, 720);
-    QCOMPARE(f.take(),
-             QStringList({on(60), on(64), on(67), "sleep 720", off(60), off(64), off(67)}));
+    alone.sounder.playChord(triad, 720);
+    QCOMPARE(alone.log.take(), shownOn(60) + shownOn(64) + shownOn(67) + QStringList{"sleep 720"} +
+                                   shownOff(60) + shownOff(64) + shownOff(67));
     // A note listed twice: two ons and two offs.
     const NoteNumber twice[] = {62, 62};
-    f.w().sounder().playChord(twice, 100);
-    QCOMPARE(f.take(), QStringList({on(62), on(62), "sleep 100", off(62), off(62)}));
-    QCOMPARE(f.w().key(62)->brushColour(), QColor(Qt::white));
+    alone.sounder.playChord(twice, 100);
+    QCOMPARE(alone.log.take(),
+             shownOn(62) + shownOn(62) + QStringList{"sleep 100"} + shownOff(62) + shownOff(62));
+    // While a playback runs, the staff shows nothing.
+    alone.playback.begin();
+    alone.sounder.playNote(48, 360);
+    QCOMPARE(alone.log.take(), shownOn(48, false) + QStringList{"sleep 360"} + shownOff(48, false));
   }
 
   void soundingShowsOnKeysLabelAndStaff() {
@@ -165,18 +206,16 @@ private slots:
     QFile script(scripts.filePath("MELO1"));
     QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60") == 4);
     script.close();
-    setMelodyFolder(scripts.path());
-    WindowFixture f;
+    WindowFixture f(scripts.path());
     f.activate();
     MainWindowProbe w = f.w();
-    w.melodyList()->setItemIndex(0);
+    f.chooseMelody(0);
     const QImage rest = w.staffView()->picture();
     bool blueSeen = true;
     f.waits.duringWait(1, [&] {
       blueSeen = headIs(w, w.staffView()->positions().bass[60 - 36], qRgb(0, 0, 255));
     });
     f.click(w.playStopButton());
-    setMelodyFolder({});
     QCOMPARE(f.waits.waitCount(), 1);
     QVERIFY(!blueSeen);
     QCOMPARE(w.staffView()->picture(), rest);
@@ -208,13 +247,18 @@ private slots:
   }
 
   void aHandlerInsideNoteOnCompletesBeforeTheNoteStarts() {
-    WindowFixture f;
-    f.activate();
-    f.postKeyPress(72); // waiting in the queue when the note-on pumps
+    SounderAlone alone;
+    // Waiting in the queue when the note-on pumps.
+    QMetaObject::invokeMethod(
+        qApp, [&] { alone.sounder.playNote(72, 800); }, Qt::QueuedConnection);
     const NoteNumber notes[] = {60, 67};
-    f.w().sounder().playChord(notes, 500);
-    QCOMPARE(f.take(), instrument + QStringList({on(72), "sleep 800", off(72), on(60), on(67),
-                                                 "sleep 500", off(60), off(67)}));
+    alone.sounder.playChord(notes, 500);
+    const QStringList nested = shownOn(72) + QStringList{"sleep 800"} + shownOff(72);
+    QStringList expected = shownOn(60);
+    expected.removeLast(); // the pump comes between showing 60 and sending it
+    expected += nested + QStringList{on(60)} + shownOn(67) + QStringList{"sleep 500"} +
+                shownOff(60) + shownOff(67);
+    QCOMPARE(alone.log.take(), expected);
   }
 
   void keyHitsFollowTheBlackKeysOnTop_data() {

@@ -1,6 +1,9 @@
-// Instrument, volume and balance as the port sees them, driven through the controls.
+// Instrument, volume and balance as the port sees them: driven through the controls,
+// and on their own where what the window shows is not the question.
 #include "platform/guarded_application.h"
-#include "playback/player/melody_resource.h"
+#include "sound/playback_state.h"
+#include "sound/settings_display.h"
+#include "sound/sound_settings.h"
 #include "sound/stereo_balance.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/radio_group.h"
@@ -23,6 +26,22 @@ void pickInstrument(MainWindowProbe w, int index) {
   QAbstractButton* option = w.instrumentGroup()->button(index);
   QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
 }
+
+// The settings alone, on an opened recording port; the display logs what it is shown.
+struct SettingsAlone final : SettingsDisplay {
+  SettingsAlone() {
+    port.open();
+    log.take();
+  }
+  void showVolume(int volume) override { log.add(QString("show volume %1").arg(volume)); }
+  void showBalance(int balance) override { log.add(QString("show balance %1").arg(balance)); }
+
+  CallLog log;
+  RecordingMidiOutput midi{log};
+  MidiPort port{midi};
+  PlaybackState playback;
+  SoundSettings settings{port, *this, playback};
+};
 
 } // namespace
 
@@ -124,17 +143,15 @@ private slots:
   }
 
   void anInstrumentChosenDuringPlaybackIsSentAtOnce() {
-    WindowFixture f;
-    f.activate();
     QTemporaryDir scripts;
     QFile script(scripts.filePath("MELO1"));
     QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60") == 4);
     script.close();
-    setMelodyFolder(scripts.path());
-    f.w().melodyList()->setItemIndex(0);
+    WindowFixture f(scripts.path());
+    f.activate();
+    f.chooseMelody(0);
     f.waits.duringWait(1, [&] { pickInstrument(f.w(), 12); });
     f.click(f.w().playStopButton());
-    setMelodyFolder({});
     QCOMPARE(f.take(),
              QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
                           "msg 90 3C 7F 00", "sleep 720", "msg C0 42 00 00", "port-volume 65535",
@@ -148,22 +165,29 @@ private slots:
   }
   void indexesOutsideTheTableGiveProgramSeven() {
     QFETCH(int, index);
-    WindowFixture f;
-    f.activate();
-    f.w().instrumentGroup()->setItemIndex(index);
-    f.take();
-    f.w().settings().applyInstrument();
-    QCOMPARE(f.take(),
-             QStringList({"msg C0 07 00 00", "port-volume 65535", "device-volume 65535 65535"}));
+    SettingsAlone alone;
+    alone.settings.chooseInstrument(index);
+    QCOMPARE(alone.log.take(), QStringList()); // nothing plays: it waits for the next sound
+    alone.settings.applyInstrument();
+    QCOMPARE(alone.log.take(),
+             QStringList({"msg C0 07 00 00", "port-volume 65535", "device-volume 32000 32000"}));
   }
 
-  void applyInstrumentWhileMutedKeepsTheDeviceSilent() {
-    WindowFixture f;
-    f.activate();
-    f.click(f.w().muteButton());
-    f.take();
-    f.w().settings().applyInstrument();
-    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 0 0"}));
+  // A change the settings make themselves is shown, then sent; one that changes
+  // nothing does neither.
+  void muteShowsThenSendsAndAnInstrumentKeepsTheDeviceSilent() {
+    SettingsAlone alone;
+    alone.settings.toggleMute();
+    QCOMPARE(alone.log.take(),
+             QStringList({"show volume 0", "port-volume 0", "device-volume 0 0"}));
+    alone.settings.applyInstrument();
+    QCOMPARE(alone.log.take(),
+             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 0 0"}));
+    alone.settings.centreBalance();
+    QCOMPARE(alone.log.take(), QStringList());
+    alone.settings.toggleMute();
+    QCOMPARE(alone.log.take(),
+             QStringList({"show volume 32000", "port-volume 32000", "device-volume 32000 32000"}));
   }
 
   void aDragSendsForEveryNotificationAndTheUnchangedEnd() {

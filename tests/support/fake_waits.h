@@ -15,13 +15,15 @@ class FakeWaits final : public Waits {
 public:
   explicit FakeWaits(CallLog& log) : log_(log) {}
 
-  void sleep(int ms) override;
   void pumpMessages() override;
 
   void duringWait(int n, std::function<void()> action) { scheduled_[n] = std::move(action); }
   int waitCount() const { return waits_; }
 
   bool logPumps = false; // adds "pump" entries to the log when set
+
+protected:
+  void sleep(int ms) override;
 
 private:
   CallLog& log_;

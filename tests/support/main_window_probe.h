@@ -39,9 +39,6 @@ public:
   QPushButton* playStopButton() const { return w_.playStopButton_; }
   ListBox* melodyList() const { return w_.melodyList_; }
   PopupMenu* popupMenu() const { return w_.popupMenu_; }
-  const MelodyPlayer& player() const { return w_.player_; }
-  NoteSounder& sounder() const { return w_.sounder_; }
-  SoundSettings& settings() const { return w_.settings_; }
 
 private:
   MainWindow& w_;

@@ -1,56 +1,45 @@
 #include "support/recording_midi_output.h"
 
-#include "sound/midi/stereo_volume.h"
-
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace sonvirel::test {
 
-unsigned RecordingMidiOutput::deviceCount() {
-  log_.add("count");
-  if (failOnCount)
+std::vector<std::string> RecordingMidiOutput::deviceNames() {
+  log_.add("devices");
+  if (failOnListing)
     throw std::runtime_error("No devices");
-  return static_cast<unsigned>(devices.size());
+  return devices;
 }
 
-void RecordingMidiOutput::deviceCaps(unsigned device, MidiOutCaps& caps) {
-  log_.add(QString("caps %1").arg(device));
-  if (device >= devices.size())
-    return;
-  const QByteArray& name = devices[device];
-  std::memset(caps.productName, 0, sizeof caps.productName);
-  std::memcpy(
-      caps.productName, name.constData(),
-      std::min<std::size_t>(sizeof caps.productName, static_cast<std::size_t>(name.size())));
-}
-
-void RecordingMidiOutput::open(MidiHandle* handle, unsigned device) {
+std::optional<MidiHandle> RecordingMidiOutput::open(unsigned device) {
   log_.add(QString("open %1").arg(device));
   if (device < devices.size())
-    *handle = Handle;
+    return Handle;
+  return std::nullopt;
 }
 
 QString RecordingMidiOutput::onHandle(MidiHandle handle) const {
   return handle == Handle ? QString() : QString("@%1 ").arg(handle);
 }
 
-void RecordingMidiOutput::shortMessage(MidiHandle handle, std::uint32_t message) {
-  QString bytes;
-  for (int i = 0; i < 4; ++i)
-    bytes += QString(" %1").arg((message >> (8 * i)) & 0xFF, 2, 16, QChar('0')).toUpper();
-  log_.add("msg " + onHandle(handle) + bytes.mid(1));
+void RecordingMidiOutput::send(MidiHandle handle, ShortMessage message) {
+  // The three bytes and a fourth 00, as the messages have always been written here.
+  const auto hex = [](std::uint8_t byte) {
+    return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper();
+  };
+  log_.add("msg " + onHandle(handle) + hex(message.status) + " " + hex(message.data1) + " " +
+           hex(message.data2) + " 00");
 }
 
-void RecordingMidiOutput::setVolume(VolumeTarget target, std::uint32_t volume) {
+void RecordingMidiOutput::setVolume(VolumeTarget target, StereoVolume volume) {
   if (target.kind == VolumeTarget::Kind::Handle) {
-    log_.add("port-volume " + onHandle(target.value) + QString::number(volume));
+    log_.add("port-volume " + onHandle(target.value) + QString::number(volume.left) +
+             (volume.right == 0 ? QString() : QString(" %1").arg(volume.right)));
   } else {
     log_.add(QString("device-volume %1%2 %3")
                  .arg(target.value == 0 ? QString() : QString("@%1 ").arg(target.value))
-                 .arg(StereoVolume::unpack(volume).left)
-                 .arg(StereoVolume::unpack(volume).right));
+                 .arg(volume.left)
+                 .arg(volume.right));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "support/window_fixture.h"
 
 #include "platform/error_box.h"
-#include "playback/script_line.h"
 #include "window/staff_view.h"
 #include "window/toolkit/key_shape.h"
 
@@ -12,30 +11,29 @@
 
 namespace sonvirel::test {
 
-void resetProcessState() { baseDuration = 0; }
+WindowFixture::WindowFixture(QString melodyFolder) : melodyFolder_(std::move(melodyFolder)) {
+  start();
+}
 
-WindowFixture::WindowFixture() {
-  resetProcessState();
-  setMidiOutput(&midi);
-  setWaits(&waits);
-  setErrorBoxReporter([this](const QString& message) {
-    errors << message;
-    log.add("error " + message);
-  });
-  window = std::make_unique<MainWindow>();
+void WindowFixture::start() {
+  core = std::make_unique<SoundCore>(midi, waits, melodyFolder_);
+  window = std::make_unique<MainWindow>(*core, *this);
 }
 
 void WindowFixture::restart() {
   window.reset();
-  resetProcessState();
-  window = std::make_unique<MainWindow>();
+  core.reset();
+  start();
 }
 
 WindowFixture::~WindowFixture() {
   window.reset();
-  setErrorBoxReporter({});
-  setWaits(nullptr);
-  setMidiOutput(nullptr);
+  core.reset();
+}
+
+void WindowFixture::report(const QString& message) {
+  errors << message;
+  log.add("error " + message);
 }
 
 QStringList WindowFixture::activate() {
@@ -96,6 +94,17 @@ void WindowFixture::pressOnPanel(QPoint panelPoint) {
 
 void WindowFixture::keyPress(QWidget* widget, int key) {
   QTest::keyClick(widget, static_cast<Qt::Key>(key));
+}
+
+void WindowFixture::chooseMelody(int entry) {
+  ListBox* list = w().melodyList();
+  // None: Ctrl+click takes the selected entry's highlight away.
+  const bool none = entry < 0;
+  const int row = none ? list->itemIndex() : entry;
+  if (row < 0)
+    return;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, none ? Qt::ControlModifier : Qt::NoModifier,
+                    list->visualItemRect(list->item(row)).center());
 }
 
 void WindowFixture::postKeyPress(int note) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/sound_core.h"
+#include "platform/error_box.h"
 #include "support/call_log.h"
 #include "support/fake_waits.h"
 #include "support/main_window_probe.h"
@@ -14,11 +16,11 @@ namespace sonvirel::test {
 // A started program with everything outside replaced: MIDI calls and waits go to one
 // log, the error box to a list of messages and, as "error <message>", to the log too. Construction
 // runs the window's creation; activate() shows it and lets the first activation happen as on a
-// desktop.
-class WindowFixture {
+// desktop. The melody scripts come from melodyFolder (empty: the built-in ones).
+class WindowFixture final : public ErrorReporter {
 public:
-  WindowFixture();
-  ~WindowFixture();
+  explicit WindowFixture(QString melodyFolder = {});
+  ~WindowFixture() override;
 
   // Shows the window and waits for its first activation; returns the log and clears it.
   QStringList activate();
@@ -32,6 +34,8 @@ public:
   void moveOverStaff(int x, int y);
   void pressOnPanel(QPoint panelPoint);
   void keyPress(QWidget* widget, int key);
+  // Picks an entry of the melody list as a click on it would.
+  void chooseMelody(int entry);
   // The same input, posted: it waits in the queue for the next message pump.
   void postKeyPress(int note);
   void postClick(QWidget* widget);
@@ -40,14 +44,21 @@ public:
   RecordingMidiOutput midi{log};
   FakeWaits waits{log};
   QStringList errors;
+  std::unique_ptr<SoundCore> core;
   std::unique_ptr<MainWindow> window;
   // The window's controls, found for the test.
   MainWindowProbe w() { return MainWindowProbe(*window); }
-  // Builds a new window in place of the old one, as a new start of the program would.
+  // Builds a new core and window in place of the old ones, as a new start of the
+  // program would.
   void restart();
-};
 
-// Everything the program keeps process-wide goes back to its state at program start.
-void resetProcessState();
+  // What the error box would have shown.
+  void report(const QString& message) override;
+
+private:
+  void start();
+
+  const QString melodyFolder_;
+};
 
 } // namespace sonvirel::test

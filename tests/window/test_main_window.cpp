@@ -45,8 +45,19 @@ QRgb darkest(const QImage& image) {
 
 } // namespace
 
+// What the application's last line of defence reported.
+struct EscapedFailures final : ErrorReporter {
+  void report(const QString& message) override { messages << message; }
+  QStringList messages;
+};
+
 class MainWindowTest : public QObject {
   Q_OBJECT
+public:
+  explicit MainWindowTest(EscapedFailures& escaped) : escaped_(escaped) {}
+
+private:
+  EscapedFailures& escaped_;
 
 private slots:
   // First: once a close request has asked the event loops to end, a modal box
@@ -61,7 +72,8 @@ private slots:
       text = box->findChild<QLabel*>("qt_msgbox_label")->text();
       box->close();
     });
-    guarded([] { throw std::runtime_error("'x' is not a valid integer value"); });
+    ErrorBox errorBox;
+    guarded(errorBox, [] { throw std::runtime_error("'x' is not a valid integer value"); });
     QCOMPARE(caption, QString("Sonvirel"));
     QCOMPARE(text, QString("'x' is not a valid integer value"));
   }
@@ -72,11 +84,10 @@ private slots:
     f.window.reset();
     f.log.take();
     f.restart();
-    QCOMPARE(f.take(), QStringList({"count", "caps 0", "caps 1", "open 0", "msg C0 00 00 00"}));
+    QCOMPARE(f.take(), QStringList({"devices", "open 0", "msg C0 00 00 00"}));
     QCOMPARE(f.w().deviceList()->count(), 2);
     QCOMPARE(f.w().deviceList()->currentText(), QString("Synth A"));
-    QVERIFY(!f.w().player().playbackActive());
-    QVERIFY(f.w().player().lines().empty());
+    QVERIFY(!f.core->playbackActive());
     QCOMPARE(f.w().staffView()->picture().format(), QImage::Format_Indexed8);
 
     // The first activation: device, port, device, and the volume bar at full.
@@ -241,8 +252,9 @@ private slots:
     WindowFixture f;
     f.activate();
     f.w().centreButton()->disconnect();
-    connect(f.w().centreButton(), &QPushButton::clicked, f.window.get(),
-            [] { guarded([] { throw std::runtime_error("Something broke"); }); });
+    connect(f.w().centreButton(), &QPushButton::clicked, f.window.get(), [&f] {
+      guardedIn(*f.w().centreButton(), [] { throw std::runtime_error("Something broke"); });
+    });
     f.click(f.w().centreButton());
     QCOMPARE(f.errors, QStringList({"Something broke"}));
     QCOMPARE(f.take(), QStringList({"error Something broke"}));
@@ -253,13 +265,12 @@ private slots:
   }
 
   void aFailureEscapingAHandlerIsCaughtAtTheDispatcher() {
-    WindowFixture f;
     struct Thrower : QObject {
       bool event(QEvent*) override { throw std::runtime_error("Escaped"); }
     } target;
     QEvent e(QEvent::User);
     QCoreApplication::sendEvent(&target, &e);
-    QCOMPARE(f.errors, QStringList({"Escaped"}));
+    QCOMPARE(escaped_.messages, QStringList({"Escaped"}));
   }
 
   void aFailureWhileClosingIsReportedAndDestructionGoesOn() {
@@ -272,10 +283,8 @@ private slots:
 
   void aFailureWhileStartingIsReportedAndCreationGoesOn() {
     WindowFixture f;
-    f.window.reset();
-    f.take();
-    f.midi.failOnCount = true;
-    f.window = std::make_unique<MainWindow>();
+    f.midi.failOnListing = true;
+    f.restart();
     QCOMPARE(f.errors, QStringList({"No devices"}));
     QVERIFY(f.window->isWindow());
     // Whatever the start left undone, every later handler is safe: the port was never
@@ -332,8 +341,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  MainWindowTest test;
+  EscapedFailures escaped;
+  GuardedApplication app(argc, argv, escaped);
+  MainWindowTest test(escaped);
   return QTest::qExec(&test, argc, argv);
 }
 

@@ -1,6 +1,6 @@
 #include "window/toolkit/key_shape.h"
 
-#include "platform/error_box.h"
+#include "window/toolkit/widget_guard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -50,7 +50,7 @@ void KeyShape::paintEvent(QPaintEvent*) {
 void KeyShape::mousePressEvent(QMouseEvent* event) {
   event->accept();
   if (onMouseDown)
-    guarded(onMouseDown);
+    guardedIn(*this, onMouseDown);
 }
 
 } // namespace sonvirel

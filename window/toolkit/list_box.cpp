@@ -1,5 +1,7 @@
 #include "window/toolkit/list_box.h"
 
+#include "window/toolkit/widget_guard.h"
+
 namespace sonvirel {
 
 ListBox::ListBox(QWidget* parent, const QStringList& items, int itemHeight) : QListWidget(parent) {
@@ -10,6 +12,10 @@ ListBox::ListBox(QWidget* parent, const QStringList& items, int itemHeight) : QL
     auto* item = new QListWidgetItem(text, this);
     item->setSizeHint(QSize(0, itemHeight));
   }
+  connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    if (onChange)
+      guardedIn(*this, onChange);
+  });
 }
 
 int ListBox::itemIndex() const {

@@ -1,6 +1,6 @@
 #include "window/toolkit/number_stepper.h"
 
-#include "platform/error_box.h"
+#include "window/toolkit/widget_guard.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,15 +19,19 @@ NumberStepper::NumberStepper(QWidget* parent, QLineEdit* associate, Settings set
   }
   up_->setArrowType(Qt::UpArrow);
   down_->setArrowType(Qt::DownArrow);
-  connect(up_, &QToolButton::clicked, this, [this] { guarded([this] { step(+1); }); });
-  connect(down_, &QToolButton::clicked, this, [this] { guarded([this] { step(-1); }); });
+  connect(up_, &QToolButton::clicked, this, [this] { guardedIn(*this, [this] { step(+1); }); });
+  connect(down_, &QToolButton::clicked, this, [this] { guardedIn(*this, [this] { step(-1); }); });
   edit_->installEventFilter(this);
   showInEdit();
 }
 
 void NumberStepper::setPosition(int value) {
-  position_ = std::clamp(value, settings_.min, settings_.max);
+  value = std::clamp(value, settings_.min, settings_.max);
+  const bool changed = value != position_;
+  position_ = value;
   showInEdit();
+  if (changed && onChange)
+    onChange();
 }
 
 void NumberStepper::step(int direction) {
@@ -48,7 +52,7 @@ bool NumberStepper::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-      guarded([this, key] { step(key == Qt::Key_Up ? +1 : -1); });
+      guardedIn(*this, [this, key] { step(key == Qt::Key_Up ? +1 : -1); });
       return true;
     }
   }

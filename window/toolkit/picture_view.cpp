@@ -1,6 +1,6 @@
 #include "window/toolkit/picture_view.h"
 
-#include "platform/error_box.h"
+#include "window/toolkit/widget_guard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,13 +53,13 @@ void PictureView::mousePressEvent(QMouseEvent* event) {
   event->accept();
   const QPoint at = event->position().toPoint();
   if (onMouseDown)
-    guarded([&] { onMouseDown(event->button(), at.x(), at.y()); });
+    guardedIn(*this, [&] { onMouseDown(event->button(), at.x(), at.y()); });
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   if (onMouseMove)
-    guarded([&] { onMouseMove(at.x(), at.y()); });
+    guardedIn(*this, [&] { onMouseMove(at.x(), at.y()); });
 }
 
 } // namespace sonvirel

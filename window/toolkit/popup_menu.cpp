@@ -1,6 +1,6 @@
 #include "window/toolkit/popup_menu.h"
 
-#include "platform/error_box.h"
+#include "window/toolkit/widget_guard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,7 +29,7 @@ void PopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }
 
 void PopupMenu::click(Item& item) {
   if (item.onClick)
-    guarded(item.onClick);
+    guardedIn(*window_, item.onClick);
 }
 
 bool PopupMenu::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,6 @@
 #include "window/toolkit/radio_group.h"
 
-#include "platform/error_box.h"
+#include "window/toolkit/widget_guard.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -17,7 +17,7 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption, const QStringLis
       return;
     itemIndex_ = id;
     if (onClick)
-      guarded(onClick);
+      guardedIn(*this, onClick);
   });
 }
 

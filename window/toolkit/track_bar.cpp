@@ -1,6 +1,6 @@
 #include "window/toolkit/track_bar.h"
 
-#include "platform/error_box.h"
+#include "window/toolkit/widget_guard.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -25,6 +25,11 @@ void TrackBar::setPosition(int value) {
   position_ = value;
   setValue(value);
   raiseChange();
+}
+
+void TrackBar::showPosition(int value) {
+  position_ = std::clamp(value, minimum(), maximum());
+  setValue(position_);
 }
 
 void TrackBar::userScrolled() {
@@ -52,7 +57,7 @@ void TrackBar::keyReleaseEvent(QKeyEvent* event) {
 
 void TrackBar::raiseChange() {
   if (onChange)
-    guarded(onChange);
+    guardedIn(*this, onChange);
 }
 
 } // namespace sonvirel

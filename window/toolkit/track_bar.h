@@ -16,6 +16,8 @@ public:
 
   int position() const { return position_; }
   void setPosition(int value);
+  // The same, raising nothing: for a value that was set elsewhere and is only shown.
+  void showPosition(int value);
 
   std::function<void()> onChange;
 

@@ -1,7 +1,7 @@
 // Linked into sonvirel_timed only: the program as built for use, plus a line on
 // standard error each time a note-on reaches the built-in synthesizer, stamped with
 // the monotonic clock that the tests read too.
-#include "sound/midi/builtin_synth.h"
+#include "app/note_on_probe.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,9 +14,6 @@ void tellNoteOn(int note) {
                static_cast<long long>(std::chrono::nanoseconds(now).count()));
 }
 
-const bool installed = [] {
-  sonvirel::BuiltinSynth::setNoteOnProbe(&tellNoteOn);
-  return true;
-}();
-
 } // namespace
+
+sonvirel::BuiltinSynthOptions::NoteOnProbe sonvirel::noteOnProbe() { return &tellNoteOn; }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "player/player_display.h"
+#include "sound/note_display.h"
+#include "sound/settings_display.h"
+
+namespace sonvirel {
+
+// Everything the core shows: the notes as they sound, the player's state, and the
+// settings it changed itself.
+class CoreDisplay : public NoteDisplay, public PlayerDisplay, public SettingsDisplay {};
+
+} // namespace sonvirel

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/core_display.h"
+#include "player/melody_player.h"
+#include "sound/midi_port.h"
+#include "sound/note_sounder.h"
+#include "sound/playback_state.h"
+#include "sound/sound_settings.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace sonvirel {
+
+class MidiOutput;
+class Waits;
+
+// What the program plays and with what: the port, the sound settings, the notes and the
+// melody player, with the choices that go with them (instrument, volume, balance,
+// mute, tone length, melody). Every way in (the window now; a MIDI or computer
+// keyboard next) plays through it; a display shows what it does. All of it runs on
+// the GUI thread, and every sounding lets pending input run nested.
+class SoundCore {
+public:
+  // How long a key or a staff note sounds, and a tone.
+  static constexpr int KeyNoteMs = 800;
+  static constexpr int ToneMs = 1000;
+  // The base tone length of a melody, in milliseconds.
+  struct ToneLengths {
+    static constexpr int Min = 400, Max = 1200, First = 720, Step = 40;
+  };
+
+  // The melody scripts are looked up in melodyFolder; empty: the built-in ones.
+  SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder = {});
+  SoundCore(const SoundCore&) = delete;
+  SoundCore& operator=(const SoundCore&) = delete;
+
+  // Where the core shows what it does; null: nowhere. A display shows through it from
+  // its construction to its destruction.
+  void showOn(CoreDisplay* display) { display_.target = display; }
+
+  // The output devices' names, device 0 first.
+  std::vector<std::string> deviceNames() { return port_.deviceNames(); }
+  // Opens the port; closes it.
+  void start() { port_.open(); }
+  void end() { port_.close(); }
+  // Full volume, centred: once, when the window is first active.
+  void sendInitialVolumes() { settings_.sendInitialVolumes(); }
+
+  // A note held until its note-off, shown as it sounds.
+  void noteOn(NoteNumber note, std::uint8_t velocity) { sounder_.noteOn(note, velocity); }
+  void noteOff(NoteNumber note, std::uint8_t velocity) { sounder_.noteOff(note, velocity); }
+  // The instrument, then the key's note.
+  void playKey(NoteNumber note);
+  // A staff note sounds with the program last sent.
+  void playStaffNote(NoteNumber note);
+  // The instrument, then the note nearest hz.
+  void playTone(int hz);
+  // Plays the chosen melody at the chosen tone length, or stops the one that plays.
+  void playOrStopMelody();
+  // Asks a playing melody to stop after its line.
+  void stopMelody() { player_.stop(); }
+  bool playbackActive() const { return playback_.active(); }
+
+  void chooseInstrument(int index) { settings_.chooseInstrument(index); }
+  void volumeMoved(int volume) { settings_.volumeMoved(volume); }
+  void balanceMoved(int balance) { settings_.balanceMoved(balance); }
+  void toggleMute() { settings_.toggleMute(); }
+  void centreBalance() { settings_.centreBalance(); }
+  void chooseMelody(int entry) { melody_ = entry; }
+  void chooseToneLength(int ms);
+
+  int instrument() const { return settings_.instrument(); }
+  int volume() const { return settings_.volume(); }
+  int balance() const { return settings_.balance(); }
+  int melody() const { return melody_; }
+  int toneLength() const { return toneLength_; }
+
+private:
+  // Passes everything on to the display of the moment.
+  struct RelayDisplay final : CoreDisplay {
+    CoreDisplay* target = nullptr;
+    void showKey(NoteNumber note, bool sounding) override;
+    void showStaffHead(NoteNumber note, bool sounding) override;
+    void showFrequency(std::int64_t hz) override;
+    void showPlaying(bool playing) override;
+    void showVolume(int volume) override;
+    void showBalance(int balance) override;
+  };
+
+  RelayDisplay display_;
+  MidiPort port_;
+  PlaybackState playback_;
+  SoundSettings settings_;
+  NoteSounder sounder_;
+  MelodyPlayer player_;
+  int melody_ = -1; // none, until the window's creation picks the first
+  int toneLength_ = ToneLengths::First;
+};
+
+} // namespace sonvirel

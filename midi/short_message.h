@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace sonvirel {
+
+// A MIDI message of up to three bytes: a status byte and its data bytes.
+struct ShortMessage {
+  // The status bytes this program sends, on channel 1 (the low nibble 0).
+  static constexpr std::uint8_t NoteOff = 0x80;
+  static constexpr std::uint8_t NoteOn = 0x90;
+  static constexpr std::uint8_t ProgramChange = 0xC0;
+
+  std::uint8_t status = 0;
+  std::uint8_t data1 = 0;
+  std::uint8_t data2 = 0;
+
+  // Bytes it takes on the wire; 0 when the first byte is no status byte.
+  int length() const;
+  friend constexpr bool operator==(ShortMessage, ShortMessage) = default;
+};
+
+} // namespace sonvirel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "midi/system_port.h"
+
+#include <RtMidi.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sonvirel {
+
+// The system's MIDI output ports: the ALSA sequencer's, or JACK's where there is no
+// sequencer. A machine with neither simply has none. Nothing here throws.
+class SystemPortList {
+public:
+  SystemPortList();
+  ~SystemPortList();
+  SystemPortList(const SystemPortList&) = delete;
+  SystemPortList& operator=(const SystemPortList&) = delete;
+
+  // The ports' names as the system has them now.
+  std::vector<std::string> names();
+  // Opens the port of that name, the one at index when names repeat; null when it
+  // is gone or will not open.
+  std::unique_ptr<SystemPort> open(const std::string& name, std::size_t index);
+
+private:
+  std::unique_ptr<RtMidiOut> connect(RtMidi::Api api) const;
+
+  RtMidi::Api api_ = RtMidi::UNSPECIFIED; // stays so when neither is there
+  std::unique_ptr<RtMidiOut> lister_;
+};
+
+} // namespace sonvirel

@@ -1,0 +1,129 @@
+#include "player/melody_player.h"
+
+#include "platform/waits.h"
+#include "player/melodies.h"
+#include "player/melody_resource.h"
+#include "player/pi_digits.h"
+#include "player/player_display.h"
+#include "script/script_actions.h"
+#include "script/script_line.h"
+#include "script/script_text.h"
+#include "sound/note_sounder.h"
+#include "sound/playback_state.h"
+#include "sound/sound_settings.h"
+
+#include <stdexcept>
+
+namespace sonvirel {
+namespace {
+
+class SoundingScriptActions final : public ScriptActions {
+public:
+  SoundingScriptActions(NoteSounder& sounder, Waits& waits) : sounder_(sounder), waits_(waits) {}
+  void playNote(NoteNumber note, int ms) override { sounder_.playNote(note, ms); }
+  void playChord(std::span<const NoteNumber> notes, int ms) override {
+    sounder_.playChord(notes, ms);
+  }
+  void noteOn(NoteNumber note, std::uint8_t velocity) override { sounder_.noteOn(note, velocity); }
+  void noteOff(NoteNumber note, std::uint8_t velocity) override {
+    sounder_.noteOff(note, velocity);
+  }
+  void sleep(int ms) override { waits_.wait(ms); }
+
+private:
+  NoteSounder& sounder_;
+  Waits& waits_;
+};
+
+} // namespace
+
+MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
+    : parts_(parts), melodyFolder_(std::move(melodyFolder)) {}
+
+bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
+
+void MelodyPlayer::stop() {
+  if (playbackActive())
+    parts_.playback.requestStop();
+}
+
+void MelodyPlayer::playOrStop(int entry, int toneLengthMs) {
+  if (playbackActive()) {
+    stop();
+    return;
+  }
+  if (entry < 0)
+    return;
+  tempo_.baseDuration = toneLengthMs;
+  parts_.playback.begin();
+  parts_.display.showPlaying(true);
+  try {
+    parts_.waits.pumpMessages();
+    play(entry);
+  } catch (...) {
+    // A failed playback ends as a stopped one: nothing left sounding, the window idle
+    // again. Then the failure is reported.
+    parts_.playback.requestStop();
+    silenceEveryKey();
+    endPlayback();
+    throw;
+  }
+  endPlayback();
+}
+
+void MelodyPlayer::play(int entry) {
+  const std::string_view script =
+      entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
+  if (script.empty()) {
+    playPiDigits();
+    return;
+  }
+  loadMelody(script);
+  parts_.settings.applyInstrument();
+  playScript();
+}
+
+void MelodyPlayer::endPlayback() {
+  parts_.playback.end();
+  parts_.display.showPlaying(false);
+}
+
+void MelodyPlayer::loadMelody(std::string_view name) {
+  const QByteArray script = melodyResource(
+      melodyFolder_, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  lines_ = splitScriptLines(std::string_view(script.constData(), script.size()));
+}
+
+void MelodyPlayer::playScript() {
+  SoundingScriptActions actions(parts_.sounder, parts_.waits);
+  for (long i = 0;; ++i) {
+    if (i >= static_cast<long>(lines_.size()))
+      throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+    // A copy: a playback started inside this line replaces the lines.
+    const std::string line = lines_[static_cast<std::size_t>(i)];
+    runScriptLine(line, actions, tempo_);
+    if (i + 1 > static_cast<long>(lines_.size()) - 1 || !playbackActive())
+      break;
+  }
+  if (!playbackActive())
+    silenceEveryKey();
+}
+
+void MelodyPlayer::playPiDigits() {
+  parts_.settings.applyInstrument();
+  for (std::size_t i = 1;; ++i) {
+    parts_.sounder.playFrequency(PiDigitHz.at(static_cast<std::size_t>(PiDigits[i - 1] - '0')),
+                                 200);
+    if (i % 10 == 0)
+      parts_.waits.pumpMessages();
+    if (i + 1 > PiDigits.size() || !playbackActive())
+      return;
+  }
+}
+
+void MelodyPlayer::silenceEveryKey() {
+  for (int note = LowestNote; note <= HighestNote; ++note)
+    parts_.sounder.noteOff(static_cast<NoteNumber>(note), NoteSounder::Velocity);
+}
+
+} // namespace sonvirel

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "audio/kept_audio_driver.h"
+#include "midi/short_message.h"
+#include "synth/channel_programs.h"
+#include "synth/output_volume.h"
+#include "synth/peak_limiter.h"
+
+#include <fluidsynth.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sonvirel {
+
+struct BuiltinSynthOptions {
+  // Called on the sending thread as each note-on has reached the synthesizer. Only the
+  // desktop tests' timing build gives one.
+  using NoteOnProbe = void (*)(int note);
+
+  // The soundfont to load; empty for the system's General MIDI soundfont. A path
+  // that does not exist leaves the synthesizer without one (and silent).
+  std::string soundfont{};
+  // Off for offline rendering: tests, measurements, machines without sound.
+  bool startAudio = true;
+  // The one FluidSynth audio driver to play through; empty to try those that serve
+  // desktops, in turn. A named driver that will not open leaves the synthesizer silent
+  // until it opens.
+  std::string audioDriver{};
+  // The General MIDI programs the window offers. Samples load as a program is first
+  // chosen; these load in the background at start, so that no first note waits.
+  std::vector<int> preloadPrograms{};
+  // Called once loading has ended without sound, with silentReason(), on the
+  // loading thread.
+  std::function<void(const std::string& reason)> onSilent{};
+  NoteOnProbe onNoteOn = nullptr;
+};
+
+// Device 0: a General MIDI synthesizer on FluidSynth that plays through the
+// desktop's audio. Whatever fails on the way (no soundfont, no audio server) it
+// still takes every call, silently; silentReason() says why nothing is heard.
+//
+// It is made at once; the soundfont loads and the audio output opens on a thread of
+// its own, so that no window waits for a soundfont of a hundred megabytes. Messages
+// sent meanwhile are kept and reach the synthesizer, in order, as soon as it has
+// its soundfont; what reports on the loading waits for it.
+class BuiltinSynth {
+public:
+  static constexpr const char* ProductName = "Sonvirel GM Synthesizer";
+  static constexpr double SampleRate = 48000.0;
+  // Rendered with each GM program in turn (TimGM6mb), one note at velocity 127
+  // peaks at 0.13 for the piano (-18 dBFS) and at 0.25 for the median program; a
+  // six-note chord peaks at 0.68 for the piano. The loudest sounds (the string
+  // ensemble's chords reach 3.9) are held below full scale by the peak limiter.
+  // FluidSynth's own 0.2 is 11 dB quieter.
+  static constexpr double Gain = 0.7;
+
+  explicit BuiltinSynth(const BuiltinSynthOptions& options);
+  ~BuiltinSynth();
+  BuiltinSynth(const BuiltinSynth&) = delete;
+  BuiltinSynth& operator=(const BuiltinSynth&) = delete;
+
+  // Takes every channel message; anything else is ignored.
+  void send(ShortMessage message);
+
+  void setVolume(StereoVolume volume) { volume_.set(volume); }
+  // The same from a call on the open port, which the program follows at once with
+  // the device's pair: heard only if no setVolume comes soon (OutputVolume).
+  void setPortVolume(StereoVolume volume) { volume_.setHeld(volume); }
+  StereoVolume volume() const { return volume_.get(); }
+
+  // Renders as the audio driver would, volume included. Only while no audio
+  // driver runs (audioDriver() is empty): silence otherwise. Waits for the loading.
+  void render(float* left, float* right, int frames);
+
+  // These wait for the loading.
+  const std::string& soundfont() const;   // empty when none loaded
+  const std::string& audioDriver() const; // empty when none runs
+  // Why nothing will be heard; empty when it sounds or audio was not asked for.
+  const std::string& silentReason() const;
+
+private:
+  static int renderBlock(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
+  void load(const BuiltinSynthOptions& options);
+  void loadSoundfont(const std::string& requested);
+  void startAudio(const BuiltinSynthOptions& options);
+  // Delivers what was sent meanwhile; from then on messages go straight through.
+  void becomeLoaded();
+  void awaitLoaded() const;
+  void deliver(ShortMessage message);
+  void preload(const std::vector<int>& programs);
+
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
+  std::mutex renderMutex_;
+  PeakLimiter limiter_{SampleRate};
+  OutputVolume volume_{SampleRate};
+  std::atomic<bool> stopping_{false};
+
+  // Until loaded_, sent messages wait in pending_. Everything below is written by the
+  // loading thread before loaded_ is set, and only read after.
+  mutable std::mutex loadingMutex_;
+  mutable std::condition_variable loadedChanged_;
+  std::atomic<bool> loaded_{false};
+  std::vector<ShortMessage> pending_;
+  const BuiltinSynthOptions::NoteOnProbe onNoteOn_;
+  ChannelPrograms programs_;               // only deliver() touches it
+  std::unique_ptr<KeptAudioDriver> audio_; // it renders from the synthesizer
+  std::string soundfont_;
+  std::string audioDriver_;
+  std::string silentReason_;
+  std::thread loader_; // last: it starts once everything else exists
+};
+
+} // namespace sonvirel
