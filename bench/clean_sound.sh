@@ -142,26 +142,17 @@ for who in sonvirel vmpk; do
   printf -v "${who}_idle_n" '%s in %s s' "$idle_n" "$idle_s"
   printf -v "${who}_busy" '%s' "$busy_rate"
   printf -v "${who}_busy_n" '%s in %s s' "$busy_n" "$busy_s"
-  if [ -s "$work/$who.ms" ]; then
-    read -r med p99 _ <<<"$(stats "$work/$who.ms")"
-  else
-    med=- p99=-
-  fi
+  read -r med p99 _ <<<"$("$here/stats.py" summary "$work/$who.ms")"
   printf -v "${who}_med" '%s' "$med"
   printf -v "${who}_p99" '%s' "$p99"
   printf -v "${who}_lost" '%s' "$(onsets "$who" | grep -c lost || true)"
   for kind in awake paused; do
-    awk -v k="ms-$kind" '$1 == k {for (i = 2; i <= NF; ++i) if ($i != "lost") print $i}' \
-      "$work/$who.onset" >"$work/$who.$kind"
-    m=-
-    [ -s "$work/$who.$kind" ] && m=$(stats "$work/$who.$kind" | cut -d" " -f1)
-    printf -v "${who}_${kind}" '%s' "$m"
+    printf -v "${who}_${kind}" '%s' "$(awk -v k="ms-$kind" '$1 == k {$1 = ""; print}' \
+      "$work/$who.onset" | "$here/stats.py" median)"
   done
 done
 
-ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b != "-" && b > 0) printf "%.2fx", a / b; else print "-"}'
-}
+ratio() { "$here/stats.py" ratio "$1" "$2"; }
 row() { printf '%-36s %12s %12s %8s  %s\n' "$@"; }
 row "" Sonvirel VMPK ratio goal
 row "gaps per minute, idle" "$sonvirel_idle" "$vmpk_idle" "" "0 in 2 minutes (Sonvirel)"

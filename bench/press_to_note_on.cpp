@@ -23,15 +23,14 @@
 // "first-ms A" for that press, or "no program change".
 // Exit status 1 when no window came or the warm-up press never reached FluidSynth.
 #include "child_reaper.h"
+#include "command_line.h"
 #include "window_layout.h"
 #include "x_display.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
@@ -51,8 +50,7 @@ using std::chrono::milliseconds;
 constexpr int ProbeFd = 213;
 
 struct Options {
-  std::optional<int> key;
-  int x = -1, y = -1;
+  sonvirel::bench::WindowPoint at;
   int presses = 5;
   int gapMs = 1000;
   int settleMs = 3000;
@@ -62,47 +60,22 @@ struct Options {
   char** command = nullptr;
 };
 
-[[noreturn]] void usage(const char* self) {
-  std::fprintf(stderr,
-               "usage: %s [--key N | --at X,Y] [--presses N] [--gap-ms MS] [--settle-ms MS] "
-               "[--switch-instrument N | --switch-key KEYSYM] NAME PROBE -- PROGRAM [ARGS...]\n",
-               self);
-  std::exit(2);
-}
-
 Options parse(int argc, char** argv) {
   Options o;
-  int i = 1;
-  for (; i + 1 < argc && !std::strncmp(argv[i], "--", 2) && std::strcmp(argv[i], "--"); i += 2) {
-    const std::string option = argv[i];
-    const char* value = argv[i + 1];
-    if (option == "--key")
-      o.key = std::atoi(value);
-    else if (option == "--at" && std::sscanf(value, "%d,%d", &o.x, &o.y) == 2)
-      continue;
-    else if (option == "--presses")
-      o.presses = std::max(1, std::atoi(value));
-    else if (option == "--gap-ms")
-      o.gapMs = std::max(0, std::atoi(value));
-    else if (option == "--settle-ms")
-      o.settleMs = std::max(0, std::atoi(value));
-    else if (option == "--switch-instrument")
-      o.switchInstrument = std::atoi(value);
-    else if (option == "--switch-key")
-      o.switchKey = value;
-    else
-      usage(argv[0]);
-  }
-  if (argc - i < 4 || std::strcmp(argv[i + 2], "--"))
-    usage(argv[0]);
-  o.name = argv[i];
-  o.probe = argv[i + 1];
-  o.command = argv + i + 3;
-  if (o.key) {
-    sonvirel::desktop::layout::keyPoint(*o.key, o.x, o.y);
-  } else if (o.x < 0) {
-    usage(argv[0]);
-  }
+  sonvirel::bench::CommandLine line(
+      "[--key N | --at X,Y] [--presses N] [--gap-ms MS] [--settle-ms MS] "
+      "[--switch-instrument N | --switch-key KEYSYM] NAME PROBE -- PROGRAM [ARGS...]");
+  line.point("--key", "--at", o.at);
+  line.number("--presses", o.presses, 1);
+  line.number("--gap-ms", o.gapMs, 0);
+  line.number("--settle-ms", o.settleMs, 0);
+  line.number("--switch-instrument", o.switchInstrument);
+  line.text("--switch-key", o.switchKey);
+  const auto words = line.parse(argc, argv, 2, o.command);
+  if (!o.at.given())
+    line.failWithUsage(argv[0]);
+  o.name = words[0];
+  o.probe = words[1];
   return o;
 }
 
@@ -282,7 +255,7 @@ int main(int argc, char** argv) {
   }
   int originX = 0, originY = 0;
   x->origin(window, originX, originY);
-  x->moveTo(originX + o.x, originY + o.y);
+  x->moveTo(originX + o.at.x, originY + o.at.y);
   x->sync();
   passOnUntil(lines, Clock::now() + milliseconds(o.settleMs)); // the program settles
   std::printf("libfluidsynth %s\n", mapsFluidSynth(child) ? "mapped" : "missing");
@@ -320,7 +293,7 @@ int main(int argc, char** argv) {
       x->moveTo(originX + option.centreX(), originY + option.centreY());
       x->press();
       x->release();
-      x->moveTo(originX + o.x, originY + o.y);
+      x->moveTo(originX + o.at.x, originY + o.at.y);
     } else {
       x->pressKey(o.switchKey);
       x->releaseKey(o.switchKey);

@@ -18,17 +18,14 @@
 // the recording's own buffering included. A press never heard is "lost".
 // Exit status 1 when no window came.
 #include "child_reaper.h"
+#include "command_line.h"
 #include "sink_recorder.h"
 #include "sound_checks.h"
-#include "window_layout.h"
 #include "x_display.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -39,12 +36,10 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using namespace sonvirel::desktop;
 
-struct Point {
-  int x = -1, y = -1;
-};
+using sonvirel::bench::WindowPoint;
 
 struct Options {
-  Point first, second;
+  WindowPoint first, second;
   double seconds = 60;
   int everyMs = 200;
   int holdMs = 150;
@@ -54,52 +49,23 @@ struct Options {
   char** command = nullptr;
 };
 
-[[noreturn]] void usage(const char* self) {
-  std::fprintf(stderr,
-               "usage: %s [--key N | --at X,Y] [--second-key N | --second-at X,Y] [--seconds S] "
-               "[--every-ms MS] [--hold-ms MS] [--presses N] [--settle-ms MS] NAME -- PROGRAM "
-               "[ARGS...]\n",
-               self);
-  std::exit(2);
-}
-
-bool parsePoint(const std::string& option, const char* value, const char* keyOption,
-                const char* atOption, Point& point) {
-  if (option == keyOption) {
-    layout::keyPoint(std::atoi(value), point.x, point.y);
-    return true;
-  }
-  return option == atOption && std::sscanf(value, "%d,%d", &point.x, &point.y) == 2;
-}
-
 Options parse(int argc, char** argv) {
   Options o;
-  int i = 1;
-  for (; i + 1 < argc && !std::strncmp(argv[i], "--", 2) && std::strcmp(argv[i], "--"); i += 2) {
-    const std::string option = argv[i];
-    const char* value = argv[i + 1];
-    if (parsePoint(option, value, "--key", "--at", o.first) ||
-        parsePoint(option, value, "--second-key", "--second-at", o.second))
-      continue;
-    if (option == "--seconds")
-      o.seconds = std::max(0.0, std::atof(value));
-    else if (option == "--every-ms")
-      o.everyMs = std::max(1, std::atoi(value));
-    else if (option == "--hold-ms")
-      o.holdMs = std::max(1, std::atoi(value));
-    else if (option == "--presses")
-      o.presses = std::max(0, std::atoi(value));
-    else if (option == "--settle-ms")
-      o.settleMs = std::max(0, std::atoi(value));
-    else
-      usage(argv[0]);
-  }
-  if (argc - i < 3 || std::strcmp(argv[i + 1], "--") || o.first.x < 0)
-    usage(argv[0]);
-  if (o.second.x < 0)
+  sonvirel::bench::CommandLine line(
+      "[--key N | --at X,Y] [--second-key N | --second-at X,Y] [--seconds S] [--every-ms MS] "
+      "[--hold-ms MS] [--presses N] [--settle-ms MS] NAME -- PROGRAM [ARGS...]");
+  line.point("--key", "--at", o.first);
+  line.point("--second-key", "--second-at", o.second);
+  line.number("--seconds", o.seconds, 0.0);
+  line.number("--every-ms", o.everyMs, 1);
+  line.number("--hold-ms", o.holdMs, 1);
+  line.number("--presses", o.presses, 0);
+  line.number("--settle-ms", o.settleMs, 0);
+  o.name = line.parse(argc, argv, 1, o.command)[0];
+  if (!o.first.given())
+    line.failWithUsage(argv[0]);
+  if (!o.second.given())
     o.second = o.first;
-  o.name = argv[i];
-  o.command = argv + i + 2;
   return o;
 }
 
@@ -125,7 +91,7 @@ pid_t start(char** command) {
 class Presser {
 public:
   Presser(XDisplay& x, WindowId window) : x_(x) { x_.origin(window, originX_, originY_); }
-  void press(Point at) {
+  void press(WindowPoint at) {
     x_.moveTo(originX_ + at.x, originY_ + at.y);
     x_.press();
     x_.sync();
@@ -166,14 +132,6 @@ void countGaps(const Options& o, Presser& presser, SinkRecorder& recorder) {
     at += " " + std::to_string(lead + seconds(frame));
   std::printf("%s\n", at.c_str());
   std::fflush(stdout);
-}
-
-// Returns once a tenth of a second went by without sound (at most 5 s).
-void awaitQuiet(SinkRecorder& recorder) {
-  for (int block = 0; block < 50; ++block) {
-    if (loudest(recorder.take(recorder.position(), 0.1)) < Silence)
-      return;
-  }
 }
 
 std::string timedOnset(const Options& o, Presser& presser, SinkRecorder& recorder) {
@@ -226,7 +184,7 @@ int main(int argc, char** argv) {
 
   std::string awake = "ms-awake", paused = "ms-paused";
   for (int press = 0; press < o.presses; ++press) {
-    awaitQuiet(recorder);
+    awaitQuiet(recorder, std::chrono::seconds(5));
     const bool afterPause = press % 2 == 1;
     std::this_thread::sleep_for(milliseconds(afterPause ? 4000 : 300));
     (afterPause ? paused : awake) += timedOnset(o, presser, recorder);

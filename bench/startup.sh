@@ -28,7 +28,6 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
     --display-only "$0" "$exe"
 fi
 
-. "$here/stats.sh"
 work=$SONVIREL_DESKTOP_DIR/startup
 mkdir -p "$work"
 export QT_QPA_PLATFORM=xcb
@@ -61,7 +60,7 @@ done
 grep -v "^Command exited" "$work/stderr.1" | grep -v XDG_RUNTIME_DIR | sort -u | sed 's/^/  program said: /' || true
 
 cold=${times[0]}
-warm=$([ "$runs" -gt 1 ] && median "${times[@]:1}" || echo "$cold")
+warm=$([ "$runs" -gt 1 ] && printf '%s\n' "${times[@]:1}" | "$here/stats.py" median || echo "$cold")
 peak=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n1)
 printf 'cold start (run 1)           %8.1f ms\n' "$cold"
 printf 'warm start (median of rest)  %8.1f ms   (goal <= 250 ms)\n' "$warm"

@@ -74,7 +74,7 @@ start_ms() {
     [ "$what" = mapped ] || { echo "no window \"$title\": ${line:-map_waiter failed}" >&2; return 1; }
     times+=("$ms")
   done
-  median "${times[@]}"
+  printf '%s\n' "${times[@]}" | "$here/stats.py" median
 }
 
 # "peak-RSS-MiB idle-CPU-percent fluidsynth-mapped pulse-stream" of one run left alone
@@ -174,11 +174,11 @@ for who in Sonvirel VMPK; do
   fi
 done
 
-read -r s_med s_p99 s_min s_max <<<"$(stats "$work/sonvirel.ms")"
-read -r v_med v_p99 v_min v_max <<<"$(stats "$work/vmpk.ms")"
+read -r s_med s_p99 s_min s_max <<<"$("$here/stats.py" summary "$work/sonvirel.ms")"
+read -r v_med v_p99 v_min v_max <<<"$("$here/stats.py" summary "$work/vmpk.ms")"
 # The first note of another instrument: median over the rounds, when every round had one.
-s_first=$(stats "$work/sonvirel.first" | cut -d" " -f1)
-v_first=$(stats "$work/vmpk.first" | cut -d" " -f1)
+s_first=$("$here/stats.py" median "$work/sonvirel.first")
+v_first=$("$here/stats.py" median "$work/vmpk.first")
 [ "$(wc -l <"$work/sonvirel.first")" -eq "$rounds" ] && ! grep -q lost "$work/sonvirel.first" || s_first=-
 [ "$(wc -l <"$work/vmpk.first")" -eq "$rounds" ] && ! grep -q lost "$work/vmpk.first" || v_first=-
 if [ -n "$s_why" ]; then
@@ -188,10 +188,7 @@ if [ -n "$v_why" ]; then
   v_start=- v_rss=- v_cpu=- v_med=- v_p99=- v_min=- v_max=- v_first=-
 fi
 
-ratio() {
-  awk -v a="$1" -v b="$2" 'BEGIN {if (a != "-" && b != "-" && b > 0) printf "%.2fx", a / b; else print "-"}'
-}
-row() { printf '%-34s %10s %10s %8s  %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"; }
+row() { printf '%-34s %10s %10s %8s  %s\n' "$1" "$2" "$3" "$("$here/stats.py" ratio "$2" "$3")" "$4"; }
 printf '%-34s %10s %10s %8s  %s\n' "" Sonvirel VMPK ratio goal
 row "start -> window mapped, ms" "$s_start" "$v_start" "<= 0.5x"
 row "peak RSS, MiB" "$s_rss" "$v_rss" "<= 100 MiB (FluidR3), <= 60 MiB (TimGM6mb)"
@@ -203,7 +200,7 @@ row "press -> note-on p99, ms" "$s_p99" "$v_p99" "<= 3 ms"
 # the event to the GUI thread, the toolkit, the handler; for Sonvirel the paint too).
 part() {
   [ -z "$3" ] && [ -s "$work/$1.split" ] || { echo -; return; }
-  stats <(awk -v c="$2" '{print $c}' "$work/$1.split") | cut -d" " -f1
+  awk -v c="$2" '{print $c}' "$work/$1.split" | "$here/stats.py" median
 }
 row "  press -> program reads it, median" "$(part sonvirel 1 "$s_why")" "$(part vmpk 1 "$v_why")" \
   "the X server's part"
@@ -214,6 +211,12 @@ row "press -> note-on highest, ms" "$s_max" "$v_max" ""
 row "first note of another instrument" "$s_first" "$v_first" \
   "median ms; programs $(notes sonvirel program) / $(notes vmpk program)"
 # Only a program that goes out with the note has a gap to it; the highest over the rounds.
-gap() { if [ -s "$work/$1.change" ] && [ -z "$2" ]; then sort -g "$work/$1.change" | tail -n1; else echo -; fi; }
+gap() {
+  if [ -s "$work/$1.change" ] && [ -z "$2" ]; then
+    "$here/stats.py" summary "$work/$1.change" | cut -d" " -f4
+  else
+    echo -
+  fi
+}
 row "  its program change -> note-on" "$(gap sonvirel "$s_why")" "$(gap vmpk "$v_why")" \
   "highest ms; <= 1 ms (VMPK sends it at the switch)"

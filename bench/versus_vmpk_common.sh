@@ -1,8 +1,6 @@
 # Sourced by the scripts that run Sonvirel beside VMPK (versus_vmpk.sh, clean_sound.sh):
 # how each is started, named and pressed, and how VMPK is configured. Needs $soundfont.
 
-. "$(dirname "${BASH_SOURCE[0]}")/stats.sh"
-
 sonvirel_title=Gammaro
 vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
 # Where each is pressed: Sonvirel's key 60 (its window layout); in VMPK's first-run window

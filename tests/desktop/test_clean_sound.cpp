@@ -118,10 +118,10 @@ class CleanSoundTest : public QObject, DesktopFixture {
   // The gaps in the first MelodySeconds of the chosen melody, as recorded.
   std::vector<std::size_t> melodyGaps() {
     awaitQuiet();
-    click(layout::MelodyButton);
+    click(layout::PlayStopButton);
     const std::size_t mark = recorder_->position();
     const test::Stereo sound = recorder_->take(mark, MelodySeconds + 0.5);
-    click(layout::MelodyButton); // "Stop"
+    click(layout::PlayStopButton); // "Stop"
     const std::optional<std::size_t> start = onset(sound);
     if (!start)
       return {std::size_t(-1)};

@@ -164,7 +164,7 @@ private slots:
     const auto centred = levels("balance centred");
     QVERIFY2(centred.first > 0.005 && centred.second > 0.005, "a key sounds on neither channel");
 
-    click(layout::Balance); // the thumb stands in the middle: takes the focus, moves nothing
+    click(layout::BalanceBar); // the thumb stands in the middle: takes the focus, moves nothing
     program().key("Home");
     const auto left = levels("balance full left");
     QVERIFY2(left.first > centred.first / 2, "full left balance lost the left channel");
@@ -175,18 +175,18 @@ private slots:
     QVERIFY2(right.second > centred.second / 2, "full right balance lost the right channel");
     QVERIFY2(right.first < right.second / 100, "full right balance still sounds on the left");
 
-    click(layout::Centre);
+    click(layout::CentreButton);
     const auto back = levels("after \"II\"");
     QVERIFY2(back.first > centred.first / 2 && back.second > centred.second / 2,
              "\"II\" did not bring both channels back");
 
-    click(layout::Mute);
+    click(layout::MuteButton);
     const Heard muted = hearKey(69, 0.95);
     // The recording lags a little behind: the last note's end may still be in its start.
     const test::Stereo mutedNote{slice(muted.sound.left, frames(0.15), frames(0.8)),
                                  slice(muted.sound.right, frames(0.15), frames(0.8))};
     QVERIFY2(loudest(mutedNote) < Silence, "a key still sounds after \"M\"");
-    click(layout::Mute);
+    click(layout::MuteButton);
     const auto unmuted = levels("after \"M\" twice");
     QVERIFY2(unmuted.first > centred.first / 2 && unmuted.second > centred.second / 2,
              "the second \"M\" did not bring the sound back");
@@ -194,10 +194,10 @@ private slots:
 
   // Nothing sounds once "Stop" has ended a melody (after the notes' own release).
   void nothingSoundsAfterStop() {
-    const Heard playing = listen([&] { click(layout::MelodyButton); }, 1.5);
+    const Heard playing = listen([&] { click(layout::PlayStopButton); }, 1.5);
     QVERIFY2(playing.start, "\"Melodie spielen\" sounded nothing");
     const std::size_t stopped = recorder_->position();
-    click(layout::MelodyButton);
+    click(layout::PlayStopButton);
     const test::Stereo after = recorder_->take(stopped, 2.5);
     const std::vector<double> tail = test::blockLevels(after.left, frames(0.1));
     std::size_t quietFrom = tail.size();

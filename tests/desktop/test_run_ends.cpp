@@ -76,14 +76,14 @@ private slots:
   // The close button during a melody: the melody plays on and the window stays until
   // "Stop"; then the program ends.
   void closingDuringAMelodyWaitsForStop() {
-    click(layout::MelodyButton);
+    click(layout::PlayStopButton);
     QVERIFY2(sounding(1.0), "\"Melodie spielen\" sounded nothing");
     x_->askToClose(program().window());
     QTest::qWait(500);
     QVERIFY2(program().running() && x_->isMapped(program().window()),
              "closing during a melody ended the program before Stop");
     QVERIFY2(sounding(1.0), "closing during a melody silenced it before Stop");
-    click(layout::MelodyButton);
+    click(layout::PlayStopButton);
     const auto status = program().awaitExit(milliseconds(5000));
     QVERIFY2(status == 0, qPrintable("after Stop the closing program did not end cleanly: " +
                                      describeExit(status)));

@@ -40,10 +40,11 @@ Heads headsOf(int note) {
   return heads;
 }
 
-const layout::Rect ReadoutOnScreen{layout::Piano.x + layout::Readout.x,
-                                   layout::Piano.y + layout::Readout.y,
-                                   // as far as the panel reaches: a wider label shows whole
-                                   layout::Piano.width - layout::Readout.x, layout::Readout.height};
+const layout::Rect FrequencyReadoutOnScreen{
+    layout::Keyboard.x + layout::FrequencyReadout.x,
+    layout::Keyboard.y + layout::FrequencyReadout.y,
+    // as far as the panel reaches: a wider label shows whole
+    layout::Keyboard.width - layout::FrequencyReadout.x, layout::FrequencyReadout.height};
 
 } // namespace
 
@@ -51,7 +52,7 @@ class SeenTest : public QObject, DesktopFixture {
   Q_OBJECT
 
   Pixels grab(const layout::Rect& r) { return program_->grab(r.x, r.y, r.width, r.height); }
-  Pixels readout() { return grab(ReadoutOnScreen); }
+  Pixels readout() { return grab(FrequencyReadoutOnScreen); }
   Pixels headBox(StaffPoint at) { return program_->grab(at.x, at.y, GlyphWidth, GlyphHeight); }
 
 private slots:
@@ -66,12 +67,12 @@ private slots:
   // The 61 keys as drawn: each white key's outline columns and each black key's run of
   // black pixels, measured along a row, against where the layout puts them.
   void keysStandWhereTheLayoutPutsThem() {
-    const Pixels piano = grab(layout::Piano);
+    const Pixels keyboard = grab(layout::Keyboard);
     // Below the black keys only the white keys' outlines are black.
     const int lowRow = layout::KeyTop + layout::WhiteKeyHeight - 10;
     std::vector<int> outlines;
-    for (int x = 0; x < piano.width; ++x) {
-      if (piano.at(x, lowRow) == Black)
+    for (int x = 0; x < keyboard.width; ++x) {
+      if (keyboard.at(x, lowRow) == Black)
         outlines.push_back(x);
     }
     std::vector<int> expectedOutlines;
@@ -84,9 +85,9 @@ private slots:
     // Across the black keys: runs of black wider than an outline are black keys.
     const int blackRow = layout::KeyTop + 40;
     std::vector<int> lefts, widths;
-    for (int x = 0; x < piano.width;) {
+    for (int x = 0; x < keyboard.width;) {
       int end = x;
-      while (end < piano.width && piano.at(end, blackRow) == Black)
+      while (end < keyboard.width && keyboard.at(end, blackRow) == Black)
         ++end;
       if (end - x > 2) {
         lefts.push_back(x);
@@ -106,13 +107,14 @@ private slots:
     for (int note = 36; note <= 96; ++note) {
       const layout::Rect key = layout::keyRect(note);
       // Clear of the white keys' outlines, which run under some black keys' middles.
-      const int inside = key.x - layout::Piano.x + (layout::isBlackKey(note) ? 3 : key.width / 2);
-      const int top = key.y - layout::Piano.y, bottom = top + key.height - 1;
+      const int inside =
+          key.x - layout::Keyboard.x + (layout::isBlackKey(note) ? 3 : key.width / 2);
+      const int top = key.y - layout::Keyboard.y, bottom = top + key.height - 1;
       const QByteArray where = QByteArray::number(note);
-      QVERIFY2(piano.at(inside, top) == Black, "top edge of key " + where);
-      QVERIFY2(piano.at(inside, bottom) == Black, "bottom edge of key " + where);
-      QVERIFY2(piano.at(inside, bottom + 1) != Black, "below key " + where);
-      QVERIFY2(piano.at(inside, top - 1) != Black, "above key " + where);
+      QVERIFY2(keyboard.at(inside, top) == Black, "top edge of key " + where);
+      QVERIFY2(keyboard.at(inside, bottom) == Black, "bottom edge of key " + where);
+      QVERIFY2(keyboard.at(inside, bottom + 1) != Black, "below key " + where);
+      QVERIFY2(keyboard.at(inside, top - 1) != Black, "above key " + where);
     }
   }
 
@@ -188,18 +190,18 @@ private slots:
     const auto inset = [](layout::Rect r) {
       return layout::Rect{r.x + 4, r.y + 4, r.width - 8, r.height - 8};
     };
-    const layout::Rect melody = inset(layout::MelodyButton), tone = inset(layout::ToneButton);
+    const layout::Rect melody = inset(layout::PlayStopButton), tone = inset(layout::ToneButton);
     const auto captions = [&] {
       return std::make_pair(inkMask(grab(melody)), inkMask(grab(tone)));
     };
     const auto before = captions();
-    program().click(layout::MelodyButton.centreX(), layout::MelodyButton.centreY());
+    program().click(layout::PlayStopButton.centreX(), layout::PlayStopButton.centreY());
     QTRY_VERIFY2_WITH_TIMEOUT(!sameText(captions().first, before.first),
                               "\"Melodie spielen\" did not change to \"Stop\"", 2000);
     QTRY_VERIFY2_WITH_TIMEOUT(!sameText(captions().second, before.second),
                               "\"Ton ausgeben\" is not greyed during a melody", 1000);
     QTest::qWait(700);
-    program().click(layout::MelodyButton.centreX(), layout::MelodyButton.centreY());
+    program().click(layout::PlayStopButton.centreX(), layout::PlayStopButton.centreY());
     QTRY_VERIFY2_WITH_TIMEOUT(sameText(captions().first, before.first) &&
                                   sameText(captions().second, before.second),
                               "the buttons do not read \"Melodie spielen\" and \"Ton ausgeben\" "

@@ -1,4 +1,5 @@
-// The two head glyphs are the generator's pixel maps, colour for colour, in 4-bit palette files.
+// The two head glyphs are the generator's pixel maps, colour for colour (their files' layout:
+// test_png_layouts.cpp).
 
 #include "note_glyph_maps.h"
 #include "pictures/png_file.h"
@@ -53,22 +54,6 @@ private slots:
     QCOMPARE(nonWhite, map.nonWhite);
     // The transparent colour is taken from the bottom-left pixel.
     QCOMPARE(glyph.pixel(0, 17), white);
-  }
-
-  void isFourBitPaletteFile_data() {
-    QTest::addColumn<QString>("file");
-    QTest::newRow("black head") << "bnote.png";
-    QTest::newRow("blue head") << "bnote2.png";
-  }
-
-  void isFourBitPaletteFile() {
-    QFETCH(QString, file);
-    const std::optional<PngLayout> layout = readPngLayout(picturePath(qPrintable(file)));
-    QVERIFY(layout);
-    QCOMPARE(layout->colourType, 3);
-    QCOMPARE(layout->bitDepth, 4);
-    QCOMPARE(layout->palette.size(), 16);
-    QVERIFY(!layout->hasTransparency); // white is left out by the drawing, not by the file
   }
 
   // A black head drawn over a blue one must cover every blue pixel.

@@ -1,4 +1,4 @@
-// The program icon: a palette picture whose star stands on a transparent background; and the
+// The program icon: a star standing on a transparent background; and the
 // same star in the icon theme the program installs, at every size and as SVG.
 
 #include "pictures/png_file.h"
@@ -12,14 +12,8 @@ class ProgramIconTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void isPaletteStarOnTransparentGround() {
-    const std::optional<PngLayout> layout = readPngLayout(picturePath("mainicon.png"));
-    QVERIFY(layout);
-    QCOMPARE(layout->colourType, 3);
-    QCOMPARE(layout->bitDepth, 8);
-    QVERIFY(layout->palette.size() <= 256);
-    QVERIFY(layout->hasTransparency);
-
+  // Its file's layout, a palette with a transparent colour: test_png_layouts.cpp.
+  void isStarOnTransparentGround() {
     const QImage icon = loadPicture("mainicon.png");
     QCOMPARE(icon.size(), QSize(64, 64));
     for (QPoint corner : {QPoint(0, 0), QPoint(63, 0), QPoint(0, 63), QPoint(63, 63)})

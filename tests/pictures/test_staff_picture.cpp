@@ -107,6 +107,7 @@ private slots:
     blackHead = loadPicture("bnote.png");
     blueHead = loadPicture("bnote2.png");
     QVERIFY(!picture.isNull() && !blackHead.isNull() && !blueHead.isNull());
+    QCOMPARE(picture.size(), QSize(940, 290)); // the size the layout below is drawn for
     heads = allHeads();
 
     plain = QImage(940, 290, QImage::Format_ARGB32);
@@ -134,13 +135,11 @@ private slots:
     }
   }
 
-  void isEightBitPaletteWithoutBlue() {
-    QCOMPARE(picture.size(), QSize(940, 290));
+  // Blue is the sounding head's colour: the staff must not hold it (its file's layout:
+  // test_png_layouts.cpp).
+  void paletteHasNoBlue() {
     const std::optional<PngLayout> layout = readPngLayout(picturePath("staff.png"));
     QVERIFY(layout);
-    QCOMPARE(layout->colourType, 3);
-    QCOMPARE(layout->bitDepth, 8);
-    QVERIFY(layout->palette.size() <= 256);
     QVERIFY(!layout->palette.contains(qRgb(0, 0, 255)));
   }
 

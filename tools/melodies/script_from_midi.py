@@ -23,13 +23,8 @@ from fractions import Fraction as F
 
 import mido
 
-DEFAULT_MS = 720
-TEMPO_STEP_MS = 80
-# Lengths in B with their duration codes, longest first.
-CODES = [(F(2), "D"), (F(3, 2), "3"), (F(1), "V"), (F(1, 2), "H"), (F(1, 4), "4"), (F(1, 8), "8")]
-CODE_OF = {length: code for length, code in CODES}
-GRID = F(1, 8)
-LOWEST, HIGHEST, MOST_HELD, MOST_IN_CHORD, LONGEST_LINE = 36, 96, 4, 6, 19
+sys.dont_write_bytecode = True  # the format module is imported from the source tree
+import melody_script as script  # noqa: E402
 
 
 class ConversionError(Exception):
@@ -68,8 +63,8 @@ def base_and_steps(tempo):
     """The base length in quarter notes and the number of tempo steps off the default."""
     quarter_ms = F(tempo, 1000)
     candidates = [F(4), F(2), F(1), F(1, 2), F(1, 4)]
-    base = min(candidates, key=lambda b: abs(b * quarter_ms - DEFAULT_MS))
-    steps = round((base * quarter_ms - DEFAULT_MS) / TEMPO_STEP_MS)
+    base = min(candidates, key=lambda b: abs(b * quarter_ms - script.DEFAULT_BASE_MS))
+    steps = round((base * quarter_ms - script.DEFAULT_BASE_MS) / script.TEMPO_STEP_MS)
     return base, steps
 
 
@@ -79,7 +74,7 @@ def quantise(notes, base, report):
     for start, end, note in notes:
         times = []
         for t in (start / base, end / base):
-            q = round(t / GRID) * GRID
+            q = round(t / script.SHORTEST) * script.SHORTEST
             if q != t:
                 report(f"beat {float(t * base):.3f} (note {note}) moved by {float(q - t):+.3f} B")
             times.append(q)
@@ -93,7 +88,7 @@ def quantise(notes, base, report):
 def merge(events):
     """The script lines of events [start, end, note], all in B."""
     for event in events:
-        if not LOWEST <= event[2] <= HIGHEST:
+        if not script.LOWEST_NOTE <= event[2] <= script.HIGHEST_NOTE:
             raise ConversionError(f"note {event[2]} at {event[0]} B lies off the keyboard")
     events = sorted(events, key=lambda e: (e[0], -e[2], e[1]))
     # A note struck again while it still sounds ends where it is struck again.
@@ -111,31 +106,31 @@ def merge(events):
     lines, held = [], {}
     for t, t_next in zip(times, times[1:] + [None]):
         for note in sorted(n for n, e in held.items() if e[1] == t):
-            lines.append(f"N0{note}")
+            lines.append(script.off_line(note))
             del held[note]
         if t_next is None:
             break
         starting = [e for e in kept if e[0] == t]
         span = t_next - t
         chord = []
-        if span in CODE_OF:
-            chord = [e for e in starting if e[1] == t_next][:MOST_IN_CHORD]
+        if span in script.CODE_OF:
+            chord = [e for e in starting if e[1] == t_next][:script.MOST_IN_CHORD]
         for event in starting:
             if event not in chord:
-                lines.append(f"N1{event[2]}")
+                lines.append(script.on_line(event[2]))
                 held[event[2]] = event
-        if len(held) > MOST_HELD:
+        if len(held) > script.MOST_HELD:
             raise ConversionError(f"{len(held)} notes held at once at {t} B: {sorted(held)}")
         if chord:
-            lines.append(f"{len(chord)}{CODE_OF[span]}" + ",".join(str(e[2]) for e in chord))
+            lines.append(script.chord_line(script.CODE_OF[span], [e[2] for e in chord]))
         else:
-            lines.extend(f"P{code}" for code in rest_codes(span, t))
+            lines.extend(script.rest_line(code) for code in rest_codes(span, t))
     return lines
 
 
 def rest_codes(span, at):
     codes = []
-    for length, code in CODES:
+    for code, length in script.DURATIONS:
         while span >= length:
             codes.append(code)
             span -= length
@@ -149,12 +144,13 @@ def script_text(path, report):
     base, steps = base_and_steps(tempo)
     lines = merge(quantise(notes, base, report))
     # A T line moves the base length by one step the other way round: "T-" shortens it.
-    opening, closing = ("T+", "T-") if steps > 0 else ("T-", "T+")
+    opening, closing = (script.LONGER, script.SHORTER) if steps > 0 else (script.SHORTER,
+                                                                            script.LONGER)
     lines = [opening] * abs(steps) + lines + [closing] * abs(steps)
     for line in lines:
-        if len(line) > LONGEST_LINE:
-            raise ConversionError(f"line {line} is longer than {LONGEST_LINE} characters")
-    return "\r\n".join(lines).encode("ascii")
+        if len(line) > script.LONGEST_LINE:
+            raise ConversionError(f"line {line} is longer than {script.LONGEST_LINE} characters")
+    return script.text_of(lines)
 
 
 def main(argv):
@@ -181,7 +177,7 @@ def main(argv):
         with open(paths[1], "wb") as output:
             output.write(text)
     else:
-        sys.stdout.write(text.decode("ascii").replace("\r\n", "\n") + "\n")
+        sys.stdout.write("\n".join(script.lines_of(text)) + "\n")
     return 0
 
 

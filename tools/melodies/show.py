@@ -14,21 +14,14 @@ The summary gives the line count, the bytes and the playing time at 720 ms.
 Problems with the format go to stderr, and the exit status is 1 when there are any.
 """
 
-import re
 import sys
 from fractions import Fraction as F
 
+sys.dont_write_bytecode = True  # the format module is imported from the source tree
+import melody_script as script  # noqa: E402
+
 SHARPS = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
 FLATS = ["C", "Db", "D", "Eb", "E", "F", "Gb", "G", "Ab", "A", "Bb", "B"]
-LENGTH = {"D": F(2), "3": F(3, 2), "V": F(1), "H": F(1, 2), "4": F(1, 4), "8": F(1, 8)}
-PLAY = re.compile(r"^([1-6])([D3VH48])(\d\d(?:,\d\d)*)$")
-HELD = re.compile(r"^N([01])(\d\d)$")
-REST = re.compile(r"^P([D3VH48])$")
-
-
-def ms_of(code, base):
-    return {"3": base // 2 * 3, "4": base // 4, "8": base // 8, "D": base * 2, "H": base // 2}.get(
-        code, base)
 
 
 def value_name(whole):
@@ -44,21 +37,8 @@ def note_name(note, flats):
     return f"{(FLATS if flats else SHARPS)[note % 12]}{note // 12 - 1}"
 
 
-def check_text(data, problems):
-    rest = data.replace(b"\r\n", b"")
-    if b"\r" in rest or b"\n" in rest:
-        problems.append("a line break other than CR LF")
-    if data.endswith(b"\r\n"):
-        problems.append("a break after the last line")
-    if b" " in data:
-        problems.append("a space")
-    bad = set(data) - set(b"0123456789,+-DHNPTV\r\n")
-    if bad:
-        problems.append(f"characters outside the script alphabet: {sorted(bad)}")
-
-
 def read_lines(data, problems):
-    lines = data.decode("ascii", errors="replace").split("\r\n")
+    lines = script.lines_of(data)
     for number, line in enumerate(lines, start=1):
         if not line:
             problems.append(f"line {number}: empty")
@@ -66,59 +46,40 @@ def read_lines(data, problems):
 
 
 def walk(lines, problems):
-    """Yields (line number, line, start in B, length in B, kind, notes)."""
+    """Yields (line number, line, start in B, length in B, kind, notes); kind as
+    melody_script reads it, and an "off" line's notes also give how long it was held."""
     at, held, most = F(0), {}, 0
-    for number, line in enumerate(lines, start=1):
-        if m := PLAY.match(line):
-            notes = [int(n) for n in m.group(3).split(",")]
-            if len(notes) != int(m.group(1)):
-                problems.append(f"line {number}: {line} does not hold {m.group(1)} notes")
-            length = LENGTH[m.group(2)]
-            yield number, line, at, length, "play", notes
-            at += length
-        elif m := HELD.match(line):
-            note = int(m.group(2))
-            notes = [note]
-            if m.group(1) == "1":
-                if note in held:
-                    problems.append(f"line {number}: {note} is already held")
-                held[note] = at
-                most = max(most, len(held))
-                if len(held) > 4:
-                    problems.append(f"line {number}: {len(held)} notes held")
-            elif note not in held:
-                problems.append(f"line {number}: {note} switched off but not held")
-            else:
-                notes.append(at - held.pop(note))
-            yield number, line, at, F(0), "on" if m.group(1) == "1" else "off", notes
-        elif m := REST.match(line):
-            length, notes = LENGTH[m.group(1)], []
-            yield number, line, at, length, "rest", notes
-            at += length
-        elif line in ("T-", "T+"):
-            notes = []
-            yield number, line, at, F(0), "tempo", notes
-        else:
-            problems.append(f"line {number}: unknown form {line!r}")
+    for number, text in enumerate(lines, start=1):
+        line = script.read_line(text)
+        if line is None:
+            problems.append(f"line {number}: unknown form {text!r}")
             continue
-        for note in notes[:1] if line.startswith("N") else notes:
-            if not 36 <= note <= 96:
+        notes = list(line.notes)
+        length = script.LENGTH_OF[line.code] if line.kind in ("chord", "rest") else F(0)
+        if line.kind == "chord" and len(notes) != line.count:
+            problems.append(f"line {number}: {text} does not hold {line.count} notes")
+        elif line.kind == "on":
+            if notes[0] in held:
+                problems.append(f"line {number}: {notes[0]} is already held")
+            held[notes[0]] = at
+            most = max(most, len(held))
+            if len(held) > script.MOST_HELD:
+                problems.append(f"line {number}: {len(held)} notes held")
+        elif line.kind == "off":
+            if notes[0] not in held:
+                problems.append(f"line {number}: {notes[0]} switched off but not held")
+            else:
+                notes.append(at - held.pop(notes[0]))
+        yield number, text, at, length, line.kind, notes
+        at += length
+        for note in line.notes:
+            if not script.LOWEST_NOTE <= note <= script.HIGHEST_NOTE:
                 problems.append(f"line {number}: note {note} lies off the keyboard")
-        if len(line) > 19:
-            problems.append(f"line {number}: longer than 19 characters")
+        if len(text) > script.LONGEST_LINE:
+            problems.append(f"line {number}: longer than {script.LONGEST_LINE} characters")
     if held:
         problems.append(f"held at the end: {sorted(held)}")
     walk.most_held = most
-
-
-def playing_ms(lines, base=720):
-    total = 0
-    for line in lines:
-        if line[:1] in "123456P" and len(line) > 1:
-            total += ms_of(line[1], base)
-        elif line[:1] == "T":
-            base += -80 if line[1:2] == "-" else 80
-    return total
 
 
 def main(argv):
@@ -136,8 +97,7 @@ def main(argv):
     metres = [F(int(n), int(d)) / base for n, d in (m.split("/") for m in args["--metres"].split())]
     with open(path, "rb") as f:
         data = f.read()
-    problems = []
-    check_text(data, problems)
+    problems = script.text_problems(data)
     lines = read_lines(data, problems)
     events = list(walk(lines, problems))
 
@@ -160,7 +120,7 @@ def main(argv):
         for index, (_, line, at, span, kind, notes) in enumerate(events):
             if not begin <= at < begin + length:
                 continue
-            if kind == "play":
+            if kind == "chord":
                 names = " ".join(note_name(n, flats) for n in notes)
                 tokens.append(f"<{names}>/{value(span)}" if len(notes) > 1 else
                               f"{names}/{value(span)}")
@@ -175,7 +135,8 @@ def main(argv):
                 tokens.append(f"({note_name(notes[0], flats)} {shown})")
         print(f"{number:3d} [{value(length)}] " + " ".join(tokens))
 
-    print(f"lines {len(lines)}, bytes {len(data)}, {playing_ms(lines) / 1000:.1f} s at 720 ms, "
+    print(f"lines {len(lines)}, bytes {len(data)}, {script.playing_ms(lines) / 1000:.1f} s at "
+          f"{script.DEFAULT_BASE_MS} ms, "
           f"at most {walk.most_held} held, notes {min_max(events)}")
     for problem in problems:
         print(f"{path}: {problem}", file=sys.stderr)
@@ -183,7 +144,7 @@ def main(argv):
 
 
 def min_max(events):
-    notes = [n for e in events if e[4] in ("play", "on") for n in e[5][:len(e[5])]]
+    notes = [n for e in events if e[4] in ("chord", "on") for n in e[5]]
     notes = [n for n in notes if isinstance(n, int)]
     return f"{min(notes)}..{max(notes)}" if notes else "none"
 

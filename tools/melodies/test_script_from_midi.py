@@ -12,6 +12,7 @@ import mido
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep the source tree clean
+import melody_script  # noqa: E402
 import script_from_midi as convert  # noqa: E402
 
 PER_QUARTER = 384
@@ -50,7 +51,7 @@ class ScriptFromMidi(unittest.TestCase):
 
     def script(self, staves, quarter_ms=720):
         write_midi(self.midi, staves, quarter_ms)
-        return convert.script_text(self.midi, self.roundings.append).decode("ascii").split("\r\n")
+        return melody_script.lines_of(convert.script_text(self.midi, self.roundings.append))
 
     def test_hands_merge_into_chords_held_notes_and_rests(self):
         right = [(0, 1, 72), (1, 0.5, 74), (2, 0.5, 76)]
@@ -101,10 +102,11 @@ class ScriptFromMidi(unittest.TestCase):
             return subprocess.run([sys.executable, tool, "--compare", self.midi, script],
                                   capture_output=True).returncode
 
-        self.assertEqual(compare(b"1V60\r\n1V62"), 0)
-        self.assertEqual(compare(b"1V60\r\n1V62\r\n"), 1)  # a break after the last line
-        self.assertEqual(compare(b"1V60\n1V62"), 1)
-        self.assertEqual(compare(b"1V60\r\n1V62\r\nPD"), 1)
+        exact = melody_script.text_of(["1V60", "1V62"])
+        self.assertEqual(compare(exact), 0)
+        self.assertEqual(compare(exact + b"\r\n"), 1)  # a break after the last line
+        self.assertEqual(compare(exact.replace(b"\r\n", b"\n")), 1)
+        self.assertEqual(compare(melody_script.text_of(["1V60", "1V62", "PD"])), 1)
 
 
 if __name__ == "__main__":

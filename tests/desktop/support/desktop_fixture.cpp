@@ -1,15 +1,8 @@
 #include "desktop_fixture.h"
 
-#include "sound_checks.h"
-
 namespace sonvirel::desktop {
 
-void DesktopFixture::awaitQuiet() {
-  for (int block = 0; block < 30; ++block) {
-    if (loudest(recorder_->take(recorder_->position(), 0.1)) < Silence)
-      return;
-  }
-}
+void DesktopFixture::awaitQuiet() { desktop::awaitQuiet(*recorder_, std::chrono::seconds(3)); }
 
 bool DesktopFixture::pressKeyAndSee(int note, Rgb sounding) {
   int x = 0, y = 0;

@@ -44,8 +44,8 @@ RunningProgram::RunningProgram(XDisplay& x, Build build) : x_(x), errorFile_(err
   x_.origin(window, originX_, originY_);
   window_ = window;
   // Mapped is not yet painted: wait for the first key of the keyboard.
-  if (!awaitPixel(layout::Piano.x + 12, layout::Piano.y + layout::KeyTop + 110, {255, 255, 255},
-                  milliseconds(10000)))
+  if (!awaitPixel(layout::Keyboard.x + 12, layout::Keyboard.y + layout::KeyTop + 110,
+                  {255, 255, 255}, milliseconds(10000)))
     window_ = 0;
 }
 

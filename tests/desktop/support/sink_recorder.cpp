@@ -1,5 +1,7 @@
 #include "sink_recorder.h"
 
+#include "sound_checks.h"
+
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +12,15 @@ namespace sonvirel::desktop {
 
 double seconds(std::size_t frames) { return double(frames) / SinkRecorder::Rate; }
 std::size_t frames(double seconds) { return std::size_t(seconds * SinkRecorder::Rate); }
+
+void awaitQuiet(SinkRecorder& recorder, std::chrono::milliseconds most) {
+  constexpr std::chrono::milliseconds Block(100);
+  for (std::chrono::milliseconds waited(0); waited < most; waited += Block) {
+    if (loudest(recorder.take(recorder.position(), std::chrono::duration<double>(Block).count())) <
+        Silence)
+      return;
+  }
+}
 
 SinkRecorder::SinkRecorder() { startParec(); }
 

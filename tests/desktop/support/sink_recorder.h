@@ -50,4 +50,8 @@ private:
 double seconds(std::size_t frames);
 std::size_t frames(double seconds);
 
+// Waits until a tenth of a second went by without sound, so that the last sound's tail
+// cannot pass for the next one; gives up after `most`.
+void awaitQuiet(SinkRecorder& recorder, std::chrono::milliseconds most);
+
 } // namespace sonvirel::desktop

@@ -12,16 +12,16 @@ struct Rect {
   int centreY() const { return y + height / 2; }
 };
 
-inline constexpr Rect Piano{34, 280, 866, 162};
+inline constexpr Rect Keyboard{34, 280, 866, 162};
 inline constexpr int KeyTop = 21; // within the panel
 // The frequency readout, within the panel: it shows e.g. "2093 Hz".
-inline constexpr Rect Readout{808, 4, 44, 14};
-inline constexpr Rect ToneButton{592, 456, 129, 25};   // "Ton ausgeben"
-inline constexpr Rect MelodyButton{744, 456, 153, 25}; // "Melodie spielen" / "Stop"
+inline constexpr Rect FrequencyReadout{808, 4, 44, 14};
+inline constexpr Rect ToneButton{592, 456, 129, 25};     // "Ton ausgeben"
+inline constexpr Rect PlayStopButton{744, 456, 153, 25}; // "Melodie spielen" / "Stop"
 inline constexpr Rect FrequencyEdit{656, 496, 49, 22};
-inline constexpr Rect Balance{428, 486, 117, 30};
-inline constexpr Rect Mute{552, 458, 17, 17};   // "M"
-inline constexpr Rect Centre{552, 487, 17, 17}; // "II"
+inline constexpr Rect BalanceBar{428, 486, 117, 30};
+inline constexpr Rect MuteButton{552, 458, 17, 17};   // "M"
+inline constexpr Rect CentreButton{552, 487, 17, 17}; // "II"
 inline constexpr Rect MelodyList{740, 488, 161, 88};
 
 // The instrument options: three columns of five, filled down each column.
@@ -53,9 +53,9 @@ inline Rect keyRect(int note) {
   for (int below = 36; below < note; ++below)
     ++(isBlackKey(below) ? blacks : whites);
   if (isBlackKey(note))
-    return {Piano.x + BlackKeyLefts[std::size_t(blacks)], Piano.y + KeyTop, BlackKeyWidth,
+    return {Keyboard.x + BlackKeyLefts[std::size_t(blacks)], Keyboard.y + KeyTop, BlackKeyWidth,
             BlackKeyHeight};
-  return {Piano.x + 24 * whites, Piano.y + KeyTop, WhiteKeyWidth, WhiteKeyHeight};
+  return {Keyboard.x + 24 * whites, Keyboard.y + KeyTop, WhiteKeyWidth, WhiteKeyHeight};
 }
 
 // Where a user presses a key: a white key below the black ones, a black key halfway down.
