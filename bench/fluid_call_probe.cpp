@@ -5,6 +5,7 @@
 //   note-on <CLOCK_MONOTONIC ns> <channel> <key> <velocity>
 //   soundfont <id or -1> <path>
 //   audio-driver <audio.driver> ok|failed
+//   audio-stream pulseaudio ok|failed
 //   program-change <CLOCK_MONOTONIC ns> <channel> <program>
 //   x-button-press <CLOCK_MONOTONIC ns>
 // The last is when a mouse button press came out of the program's X connection (both Qt 5
@@ -46,9 +47,9 @@ void tell(const char* line, int length) {
   [[maybe_unused]] const ssize_t written = write(fd, line, size < 512 ? size : 511);
 }
 
-// The real function, FluidSynth's or xcb's own: the next definition after ours, or, when
-// the library came in privately with a plugin (RTLD_LOCAL), the one in that loaded
-// library. The probe links neither, so that it loads nothing the program would not.
+// The real function, FluidSynth's, libpulse's or xcb's own: the next definition after ours, or,
+// when the library came in privately with a plugin (RTLD_LOCAL), the one in that loaded library.
+// The probe links neither, so that it loads nothing the program would not.
 template <typename Function>
 Function real(const char* name, const char* library = "libfluidsynth.so.3") {
   void* symbol = dlsym(RTLD_NEXT, name);
@@ -147,6 +148,19 @@ fluid_audio_driver_t* new_fluid_audio_driver2(fluid_settings_t* settings, fluid_
   fluid_audio_driver_t* driver = newDriver2(settings, render, data);
   tellDriver(settings, driver != nullptr);
   return driver;
+}
+
+// A PulseAudio playback stream, whoever opens it: FluidSynth's driver, or a program that
+// plays its synthesizer's blocks itself (Sonvirel). The types are libpulse's, unnamed here.
+int pa_stream_connect_playback(void* stream, const char* device, const void* attr, int flags,
+                               const void* volume, void* syncWith) {
+  using Connect = int (*)(void*, const char*, const void*, int, const void*, void*);
+  static const auto connect = real<Connect>("pa_stream_connect_playback", "libpulse.so.0");
+  const int result = connect(stream, device, attr, flags, volume, syncWith);
+  char line[64];
+  tell(line, std::snprintf(line, sizeof line, "audio-stream pulseaudio %s\n",
+                           result == 0 ? "ok" : "failed"));
+  return result;
 }
 
 using ReadEvent = void* (*)(void*);

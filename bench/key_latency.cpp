@@ -124,9 +124,9 @@ Run pressEveryKey(MainWindowProbe w, const PressFn& press, int presses,
 }
 
 void report(const char* what, const Run& run) {
-  PrintMicroseconds(what, run.latencies);
-  PrintMicroseconds("  of it: until the key has it", run.delivery);
-  PrintMicroseconds("  of it: the key's handler", run.handling);
+  printMicroseconds(what, run.latencies);
+  printMicroseconds("  of it: until the key has it", run.delivery);
+  printMicroseconds("  of it: the key's handler", run.handling);
   if (run.missed > 0)
     std::printf("%-34s %d presses gave no note-on of their key\n", "", run.missed);
 }
@@ -201,7 +201,7 @@ void measureNotePairs(SoundCore& core, int pairs) {
     if (i >= 0)
       costs.push_back(microseconds(end - start));
   }
-  PrintMicroseconds("note-on + note-off pair", costs);
+  printMicroseconds("note-on + note-off pair", costs);
 }
 
 // Not timed: shows that a press repaints what it should, so the figures above include

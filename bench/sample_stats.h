@@ -8,7 +8,7 @@
 namespace sonvirel::bench {
 
 // Nearest-rank percentile (q in 0..1) of the samples; 0 for none.
-inline double Percentile(std::vector<double> samples, double q) {
+inline double percentile(std::vector<double> samples, double q) {
   if (samples.empty())
     return 0;
   std::sort(samples.begin(), samples.end());
@@ -17,9 +17,9 @@ inline double Percentile(std::vector<double> samples, double q) {
 }
 
 // One line of figures: count, median, 99th percentile and maximum in microseconds.
-inline void PrintMicroseconds(const char* what, const std::vector<double>& us) {
+inline void printMicroseconds(const char* what, const std::vector<double>& us) {
   std::printf("%-34s n=%-5zu median %8.1f us   p99 %8.1f us   max %8.1f us\n", what, us.size(),
-              Percentile(us, 0.5), Percentile(us, 0.99), Percentile(us, 1.0));
+              percentile(us, 0.5), percentile(us, 0.99), percentile(us, 1.0));
 }
 
 } // namespace sonvirel::bench

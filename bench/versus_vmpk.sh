@@ -124,9 +124,10 @@ unverified() {
   awk -v sf="$soundfont" '$1 == "probe" && $2 == "soundfont" &&
     ($3 !~ /^[0-9]+$/ || substr($0, length($1 $2 $3) + 4) != sf) {bad = 1} END {exit bad}' "$log" ||
     { echo "a soundfont load failed or was not $soundfont: $(grep '^probe soundfont' "$log" | sort -u | paste -sd ';')"; return; }
-  [ "$(grep -c '^probe audio-driver pulseaudio ok' "$log")" -ge "$rounds" ] &&
-    ! grep -q '^probe audio-driver .* failed' "$log" ||
-    { echo "no PulseAudio output in every round: $(grep '^probe audio-driver' "$log" | sort -u | paste -sd ';')"; return; }
+  # FluidSynth's own driver, or the program's own stream: either is a PulseAudio output.
+  [ "$(grep -c '^probe audio-\(driver\|stream\) pulseaudio ok' "$log")" -ge "$rounds" ] &&
+    ! grep -q '^probe audio-\(driver\|stream\) .* failed' "$log" ||
+    { echo "no PulseAudio output in every round: $(grep '^probe audio-' "$log" | sort -u | paste -sd ';')"; return; }
   n=$(grep -c '^ms ' "$log" || true)
   [ "$n" -eq "$rounds" ] || { echo "in $((rounds - n)) of $rounds rounds the first press never became a note-on"; return; }
   ! grep -q lost "$work/$1.ms" || { echo "$(grep -c lost "$work/$1.ms") presses never reached FluidSynth"; return; }
@@ -167,7 +168,7 @@ for who in Sonvirel VMPK; do
   stream=$([ "$who" = VMPK ] && echo "$v_stream" || echo "$s_stream")
   if [ -z "$why" ]; then
     echo "  $who verified: in every round libfluidsynth loaded, $(basename "$soundfont") loaded" \
-      "by fluid_synth_sfload, FluidSynth's pulseaudio driver started, every press a" \
+      "by fluid_synth_sfload, a PulseAudio stream connected, every press a" \
       "fluid_synth_noteon (key $(notes "$lower" note)); PulseAudio stream while idle: $stream"
   else
     echo "  $who NOT verified, its figures are withheld: $why"
