@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/error_box.h"
 #include "platform/stack_room.h"
+#include "window/assistance.h"
 #include "window/keyboard_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
@@ -32,6 +33,7 @@ MainWindow::MainWindow() {
   settings_.setPlaybackActivity(&player_);
   sounder_.setPlaybackActivity(&player_);
   buildLayout();
+  addAssistance(*this);
   guarded([this] { onCreated(); });
 }
 
