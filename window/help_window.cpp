@@ -15,7 +15,8 @@ HelpWindow::HelpWindow(QWidget& owner) : QWidget(&owner, Qt::Window), text_(new 
   setObjectName("helpWindow");
   setWindowTitle(QStringLiteral("Sonvirel – Hilfe"));
   setAccessibleName(QStringLiteral("Hilfe"));
-  resize(560, 600);
+  // Tall enough for the whole text on a screen of 768 rows.
+  resize(600, 700);
 
   text_->setObjectName("helpText");
   text_->setHtml(helpText());
@@ -31,6 +32,8 @@ HelpWindow::HelpWindow(QWidget& owner) : QWidget(&owner, Qt::Window), text_(new 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text_);
   layout->addLayout(buttons);
+  // The arrows and Page Down scroll the text at once.
+  text_->setFocus();
 }
 
 // Esc reaches here from the text and the button, which leave it to their window. The

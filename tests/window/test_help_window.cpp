@@ -32,13 +32,18 @@ const QList<QPair<const char*, Opening>> openings = {
      }},
 };
 
+// Not isActiveWindow(), which a window beside the active one shares.
+bool becomesActive(QWidget* window) {
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 QList<HelpWindow*> helpWindows(WindowFixture& f) { return f.window->findChildren<HelpWindow*>(); }
 
 // Opened and active, as it is when a user goes on to type into it.
 HelpWindow* openHelp(WindowFixture& f) {
   QTest::keyClick(f.w().melodyList(), Qt::Key_F1);
   HelpWindow* help = helpWindows(f).value(0);
-  if (help && !QTest::qWaitForWindowActive(help))
+  if (help && !becomesActive(help))
     qWarning("the help window did not become active");
   return help;
 }
@@ -62,7 +67,8 @@ private slots:
       QCOMPARE(help->windowTitle(), QString("Sonvirel – Hilfe"));
       QCOMPARE(help->windowModality(), Qt::NonModal);
       QVERIFY(!QApplication::activeModalWidget());
-      QVERIFY(QTest::qWaitForWindowActive(help));
+      QVERIFY(becomesActive(help));
+      QCOMPARE(QApplication::focusWidget(), help->text());
       QVERIFY(f.window->isVisible());
       QVERIFY(!application::quitRequested());
       QCOMPARE(f.take(), QStringList());
