@@ -5,12 +5,18 @@
 #include "window/help_window.h"
 #include "window/toolkit/popup_menu.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace sonvirel {
 
 void addAssistance(QWidget& window) {
   installAccessibleRoles();
+  // The window's caption was set before the roles were there, and with a screen reader
+  // running Qt may already keep a plain interface for it: make it anew.
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&window);
+      made && made->role() != QAccessible::Window)
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
   applyAccessibleNames(window);
 
   // The menu already claims F1 from every control of the window for this item.

@@ -4,10 +4,12 @@
 #include "platform/application.h"
 #include "platform/guarded_application.h"
 #include "support/window_fixture.h"
+#include "window/assistance.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -117,6 +119,20 @@ private slots:
     QCOMPARE(named(tree, QString::fromUtf8("Höher"), QAccessible::Button).size(), 2);
     QCOMPARE(named(tree, "Tiefer", QAccessible::Button).size(), 2);
     QCOMPARE(named(tree, "Klarinette", QAccessible::RadioButton).size(), 1);
+  }
+
+  // With a screen reader running, Qt makes a window's interface at its first caption,
+  // before the roles are installed; the window must still read as a window.
+  void aWindowMadePlainEarlyBecomesAWindow() {
+    WindowFixture f;
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.window.get())));
+    QAccessible::registerAccessibleInterface(new QAccessibleWidget(f.window.get()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(f.window.get())->role(), QAccessible::Client);
+    addAssistance(*f.window);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.window.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Gammaro"));
   }
 
   // A control a user can reach and hear is never silent: nothing is left without a name.
