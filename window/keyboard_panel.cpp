@@ -1,6 +1,7 @@
 #include "window/keyboard_panel.h"
 
 #include "notation/black_keys.h"
+#include "platform/error_box.h"
 #include "sound/note_frequency.h"
 #include "window/accessible_roles.h"
 #include "window/fonts.h"
@@ -93,13 +94,14 @@ void KeyboardPanel::keyPressEvent(QKeyEvent* event) {
   }
   switch (event->key()) {
   case Qt::Key_Left:
-    moveFocusMark(std::max(focusedNote_ - 1, LowestNote));
+    guarded([this] { moveFocusMark(std::max(focusedNote_ - 1, LowestNote)); });
     break;
   case Qt::Key_Right:
-    moveFocusMark(std::min(focusedNote_ + 1, HighestNote));
+    guarded([this] { moveFocusMark(std::min(focusedNote_ + 1, HighestNote)); });
     break;
   case Qt::Key_Space:
-    // A held Space is one press, as a held mouse button is.
+    // A held Space is one press, as a held mouse button is. press() guards itself, as
+    // for the mouse.
     if (!event->isAutoRepeat())
       key(focusedNote_)->press();
     break;
