@@ -17,4 +17,11 @@ QString keyName(int note) {
   return QString("%1%2%3").arg(syllables[note % 12]).arg(octave).arg(isBlackKey(note) ? "d" : "");
 }
 
+QString keySpokenName(int note) {
+  // The staff's names: A sharp is "B", as German notation writes it.
+  static const char* const names[12] = {"C",   "Cis", "D",   "Dis", "E", "F",
+                                        "Fis", "G",   "Gis", "A",   "B", "H"};
+  return QString("%1%2 (%3)").arg(names[note % 12]).arg(note / 12 - 1).arg(note);
+}
+
 } // namespace sonvirel

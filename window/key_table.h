@@ -29,4 +29,8 @@ QRect keyGeometry(int note);
 // with the suffix "d" (Do1d is 37).
 QString keyName(int note);
 
+// What a screen reader says for the key: the German note name as the staff writes it,
+// with the octave (middle C is C4) and the note number: "C4 (60)", "Cis4 (61)", "B4 (70)".
+QString keySpokenName(int note);
+
 } // namespace sonvirel

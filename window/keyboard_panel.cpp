@@ -2,13 +2,18 @@
 
 #include "notation/black_keys.h"
 #include "sound/note_frequency.h"
+#include "window/accessible_roles.h"
 #include "window/fonts.h"
 #include "window/key_table.h"
 #include "window/panel_colour.h"
 #include "window/toolkit/key_shape.h"
 #include "window/toolkit/readout_label.h"
+#include "window/toolkit/widget_guard.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 
 namespace sonvirel {
 namespace {
@@ -18,12 +23,15 @@ QString frequencyReading(std::int64_t hz) { return QString::number(hz) + " Hz"; 
 } // namespace
 
 KeyboardPanel::KeyboardPanel(QWidget* parent) : QWidget(parent) {
+  // Before any key or reading exists: Qt keeps the first interface it makes for a widget.
+  installAccessibleRoles();
   setObjectName("Piano");
   setGeometry(34, 280, 866, 162);
   fillWithPanelColour(*this);
   // The keys and labels set no cursor of their own: the hand shows over the whole panel.
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  // Tab alone: a click on a key must not take the focus from the control that has it.
+  setFocusPolicy(Qt::TabFocus);
   buildKeys();
   buildLabels();
 }
@@ -36,6 +44,9 @@ void KeyboardPanel::buildKeys() {
         continue;
       auto* key =
           new KeyShape(this, keyName(note), keyGeometry(note), black ? Qt::black : Qt::white);
+      key->setAccessibleName(keySpokenName(note));
+      key->setAccessibleDescription(black ? QStringLiteral("schwarze Taste")
+                                          : QStringLiteral("weiße Taste"));
       key->onMouseDown = [this, note] {
         if (onKeyPressed)
           onKeyPressed(static_cast<NoteNumber>(note));
@@ -74,6 +85,59 @@ void KeyboardPanel::showKey(NoteNumber note, bool sounding) {
     key(note)->setBrushColor(black ? Qt::red : Qt::blue);
   else
     key(note)->setBrushColor(black ? Qt::black : Qt::white);
+}
+
+void KeyboardPanel::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  switch (event->key()) {
+  case Qt::Key_Left:
+    guardedIn(*this, [this] { moveFocusMark(std::max(focusedNote_ - 1, LowestNote)); });
+    break;
+  case Qt::Key_Right:
+    guardedIn(*this, [this] { moveFocusMark(std::min(focusedNote_ + 1, HighestNote)); });
+    break;
+  case Qt::Key_Space:
+    // A held Space is one press, as a held mouse button is. press() guards itself, as
+    // for the mouse.
+    if (!event->isAutoRepeat())
+      key(focusedNote_)->press();
+    break;
+  default:
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+void KeyboardPanel::focusInEvent(QFocusEvent* event) {
+  showFocusMark(true);
+  QWidget::focusInEvent(event);
+}
+
+void KeyboardPanel::focusOutEvent(QFocusEvent* event) {
+  showFocusMark(false);
+  QWidget::focusOutEvent(event);
+}
+
+void KeyboardPanel::moveFocusMark(int note) {
+  if (note == focusedNote_)
+    return;
+  key(focusedNote_)->setFocusMarked(false);
+  focusedNote_ = note;
+  showFocusMark(hasFocus());
+}
+
+void KeyboardPanel::showFocusMark(bool shown) {
+  KeyShape* marked = key(focusedNote_);
+  marked->setFocusMarked(shown);
+  if (shown) {
+    // Screen readers follow the key, not the panel.
+    QAccessibleEvent event(marked, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 QLabel* KeyboardPanel::frequencyReadout() const { return frequencyReadout_; }

@@ -15,7 +15,9 @@ class KeyShape;
 class ReadoutLabel;
 
 // The 61 keys from note 36 to 96 with the note letters above them, the key numbers
-// below and the frequency readout at the top right.
+// below and the frequency readout at the top right. It takes the focus by Tab only (a
+// click on a key leaves the focus where it was); with the focus, Left and Right move a
+// mark between the keys and Space presses the marked key as the mouse does.
 class KeyboardPanel : public QWidget {
   Q_OBJECT
 public:
@@ -28,17 +30,27 @@ public:
   void showFrequency(std::int64_t hz);
   QLabel* frequencyReadout() const;
   QLabel* keyNumbers() const { return keyNumbers_; }
+  // The key the focus mark is on, shown while the panel has the focus.
+  int focusedNote() const { return focusedNote_; }
 
   std::function<void(NoteNumber note)> onKeyPressed;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   void buildKeys();
   void buildLabels();
+  void moveFocusMark(int note);
+  void showFocusMark(bool shown);
 
   std::array<KeyShape*, 61> keys_{}; // in note order
   QLabel* noteLetters_ = nullptr;
   QLabel* keyNumbers_ = nullptr;
   ReadoutLabel* frequencyReadout_ = nullptr;
+  int focusedNote_ = 60; // middle C, where a first Tab lands
 };
 
 } // namespace sonvirel

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/stack_room.h"
 #include "player/melodies.h"
+#include "window/assistance.h"
 #include "window/keyboard_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
@@ -24,6 +25,7 @@ MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors) : core_(core), er
   // reading it from /proc took half a millisecond.
   stackHasRoomForNesting();
   buildLayout();
+  addAssistance(*this);
   core_.showOn(this);
   guarded(errors_, [this] { onCreated(); });
 }
@@ -85,7 +87,7 @@ void MainWindow::onPlayStopClicked() {
 void MainWindow::onCloseChosen() { close(); }
 
 bool MainWindow::event(QEvent* event) {
-  // Runs once: this program has no other window that could take the focus and give it back.
+  // Runs once: the help window, or any other, may take the focus and give it back.
   if (event->type() == QEvent::WindowActivate && !activated_) {
     activated_ = true;
     guarded(errors_, [this] { onFirstActivation(); });

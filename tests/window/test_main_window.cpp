@@ -210,11 +210,14 @@ private slots:
     QVERIFY(f.window->isVisible());
   }
 
-  void helpDoesNothing() {
+  // The help window has a suite of its own; here only that nothing else happens.
+  void helpOpensTheHelpAndDoesNothingElse() {
     WindowFixture f;
     f.activate();
     application::forgetQuitRequest();
     QTest::keyClick(f.w().melodyList(), Qt::Key_F1);
+    QWidget* help = f.window->findChild<QWidget*>("helpWindow");
+    QVERIFY(help && help->isVisible());
     QList<QAction*> shown;
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())

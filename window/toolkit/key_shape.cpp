@@ -4,8 +4,16 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace sonvirel {
+namespace {
+
+// The height of the focus mark at the bottom of a key: on a white key it stays below
+// the black keys, which cover its top 73 of 120 rows.
+constexpr int FocusMarkHeight = 44;
+
+} // namespace
 
 KeyShape::KeyShape(QWidget* parent, const QString& name, QRect geometry, QColor brush)
     : QWidget(parent), brush_(brush) {
@@ -19,6 +27,13 @@ void KeyShape::setBrushColor(QColor color) {
     return;
   brush_ = color;
   // Repainting the whole rectangle would repaint the keys that lie on top of it too.
+  update(uncovered());
+}
+
+void KeyShape::setFocusMarked(bool marked) {
+  if (marked == focusMarked_)
+    return;
+  focusMarked_ = marked;
   update(uncovered());
 }
 
@@ -45,12 +60,25 @@ void KeyShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   p.fillRect(rect().adjusted(1, 1, -1, -1), brush_);
+  if (!focusMarked_)
+    return;
+  // Orange shows on white, black and the blue of a sounding key; the black line inside
+  // keeps it apart from the red of a sounding black key.
+  const int top = std::max(0, height() - FocusMarkHeight);
+  const QRect mark = QRect(0, top, width(), height() - top).adjusted(3, 3, -3, -3);
+  p.fillRect(mark, QColor(255, 128, 0));
+  p.fillRect(mark.adjusted(2, 2, -2, -2), Qt::black);
+  p.fillRect(mark.adjusted(3, 3, -3, -3), brush_);
+}
+
+void KeyShape::press() {
+  if (onMouseDown)
+    guardedIn(*this, onMouseDown);
 }
 
 void KeyShape::mousePressEvent(QMouseEvent* event) {
   event->accept();
-  if (onMouseDown)
-    guardedIn(*this, onMouseDown);
+  press();
 }
 
 } // namespace sonvirel

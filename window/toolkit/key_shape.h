@@ -8,7 +8,7 @@
 namespace sonvirel {
 
 // A filled rectangle with a one-pixel black outline; a mouse press with any button
-// raises onMouseDown.
+// raises onMouseDown, and so does press(), for the keyboard and assistive tools.
 class KeyShape : public QWidget {
   Q_OBJECT
 public:
@@ -16,6 +16,11 @@ public:
 
   QColor brushColour() const { return brush_; }
   void setBrushColor(QColor color);
+  // What a mouse press does, for a press that comes another way.
+  void press();
+  // The mark of the key the keyboard's focus is on; drawn over the brush.
+  bool focusMarked() const { return focusMarked_; }
+  void setFocusMarked(bool marked);
 
   std::function<void()> onMouseDown;
 
@@ -29,6 +34,7 @@ private:
   QColor brush_;
   QRegion uncovered_;
   bool uncoveredKnown_ = false;
+  bool focusMarked_ = false;
 };
 
 } // namespace sonvirel

@@ -19,6 +19,8 @@ NumberStepper::NumberStepper(QWidget* parent, QLineEdit* associate, Settings set
   }
   up_->setArrowType(Qt::UpArrow);
   down_->setArrowType(Qt::DownArrow);
+  up_->setAccessibleName(QStringLiteral("Höher"));
+  down_->setAccessibleName(QStringLiteral("Tiefer"));
   connect(up_, &QToolButton::clicked, this, [this] { guardedIn(*this, [this] { step(+1); }); });
   connect(down_, &QToolButton::clicked, this, [this] { guardedIn(*this, [this] { step(-1); }); });
   edit_->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "window/toolkit/widget_guard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +24,13 @@ PopupMenu::Item& PopupMenu::addItem(const QString& caption, QKeySequence shortcu
   const std::size_t index = items_.size() - 1;
   connect(action, &QAction::triggered, this, [this, index] { click(items_[index]); });
   return items_.back();
+}
+
+PopupMenu::Item* PopupMenu::item(const QString& objectName) {
+  for (Item& item : items_)
+    if (item.action->objectName() == objectName)
+      return &item;
+  return nullptr;
 }
 
 void PopupMenu::popup(const QPoint& globalPos) { menu_->popup(globalPos); }

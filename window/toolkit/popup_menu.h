@@ -27,6 +27,8 @@ public:
   explicit PopupMenu(QWidget* window);
 
   Item& addItem(const QString& caption, QKeySequence shortcut, bool visible);
+  // The item whose action has this objectName; null if none has.
+  Item* item(const QString& objectName);
   void popup(const QPoint& globalPos);
   QMenu* menu() const { return menu_; }
 

@@ -1,5 +1,6 @@
 #include "window/toolkit/readout_label.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QtMath>
@@ -23,7 +24,14 @@ void ReadoutLabel::showText(const QString& text) {
   const int width = qCeil(shaped(text).size().width());
   if (width > this->width())
     setFixedSize(width, height());
+  if (text == this->text())
+    return;
   setText(text);
+  // QLabel tells assistive tools of a new text only when it has no name of its own.
+  if (!accessibleName().isEmpty()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 const QStaticText& ReadoutLabel::shaped(const QString& text) {

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace sonvirel {
+
+// Names and descriptions for assistive tools, for the main window's controls found by
+// their objectName. A control whose caption changes (the play button) keeps the caption
+// as its name and gets a description only.
+void applyAccessibleNames(QWidget& window);
+
+} // namespace sonvirel

@@ -1,0 +1,101 @@
+#include "window/help_text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace sonvirel {
+namespace {
+
+struct Entry {
+  const char* term;
+  const char* text;
+};
+
+// The ways to play, one item each. Playing from the computer keyboard's letters and
+// from a MIDI keyboard join here once the program can.
+constexpr Entry WaysToPlay[] = {
+    {"Mit der Maus", "eine Taste der Klaviatur oder einen Notenkopf im Notensystem anklicken: "
+                     "der Ton klingt 800 ms lang."},
+    {"Mit Tab und den Pfeiltasten",
+     "mit Tab die Klaviatur wählen (sie kommt nach allen Bedienelementen); Pfeil links und "
+     "rechts wählen eine Taste, die Leertaste spielt sie wie ein Mausklick."},
+    {"Ton ausgeben",
+     "neben „Ton (Hz)“ eine Frequenz von 65 bis 2100 Hz wählen (mit den Pfeilen daneben oder "
+     "Pfeil hoch und runter), dann „Ton ausgeben“ drücken: der nächstliegende Ton der "
+     "gleichstufigen Stimmung klingt eine Sekunde lang."},
+    {"Melodien", "in der Liste eine der fünf Melodien oder „Sound von PI“ wählen und „Melodie "
+                 "spielen“ drücken; derselbe Knopf heißt dann „Stop“ und hält die Melodie an. "
+                 "„Tonlänge“ setzt die Grundlänge eines Tons, 400 bis 1200 ms."},
+};
+
+constexpr Entry Keys[] = {
+    {"F1", "öffnet diese Hilfe."},
+    {"Esc", "beendet im Hauptfenster das Programm; hier schließt es nur die Hilfe."},
+    {"Tab", "geht von Bedienelement zu Bedienelement, zuletzt zur Klaviatur."},
+    {"Rechte Maustaste", "öffnet das Menü."},
+};
+
+// As app/command_line.cpp parses them; sonvirel --help prints the same in English.
+constexpr Entry Options[] = {
+    {"--soundfont DATEI",
+     "spielt mit dieser SF2- oder SF3-Soundfont statt der General-MIDI-Soundfont des Systems; "
+     "ohne die Option gilt die Umgebungsvariable SONVIREL_SOUNDFONT, wenn sie gesetzt ist."},
+    {"--audio-driver NAME", "spielt nur über diesen Audiotreiber, etwa pulseaudio, alsa oder jack "
+                            "(sonst über den ersten, der geht)."},
+    {"--list-devices", "listet die MIDI-Ausgabegeräte, den eingebauten Synthesizer zuerst, und "
+                       "endet."},
+    {"-h, --help", "zeigt die Optionen und endet."},
+    {"-v, --version", "zeigt die Version und endet."},
+};
+
+template <std::size_t N> QString list(const Entry (&entries)[N], bool code) {
+  QString html = "<ul>";
+  for (const Entry& e : entries)
+    html += QString(code ? "<li><code>%1</code> %2</li>" : "<li><b>%1:</b> %2</li>")
+                .arg(QString::fromUtf8(e.term).toHtmlEscaped(),
+                     QString::fromUtf8(e.text).toHtmlEscaped());
+  return html + "</ul>";
+}
+
+QString manualParagraph() {
+  const QString page = installedManualPage(QCoreApplication::applicationDirPath());
+  if (page.isEmpty())
+    return QStringLiteral("<p>Ist Sonvirel installiert, zeigt <code>man sonvirel</code> im "
+                          "Terminal das Handbuch.</p>");
+  return QStringLiteral("<p>Das Handbuch zeigt <code>man sonvirel</code> im Terminal; es liegt in "
+                        "<code>%1</code>.</p>")
+      .arg(QDir::toNativeSeparators(page).toHtmlEscaped());
+}
+
+} // namespace
+
+QString installedManualPage(const QString& binDir) {
+  const QString page =
+      QDir(binDir + "/..").filePath(QStringLiteral(SONVIREL_MAN_DIR "/man1/sonvirel.1.gz"));
+  const QFileInfo info(page);
+  return info.isFile() ? info.canonicalFilePath() : QString();
+}
+
+QString helpText() {
+  return QStringLiteral(
+             "<h2>Sonvirel %1</h2>"
+             "<p>Das Fenster „Gammaro“ zeigt oben das große Notensystem mit der "
+             "chromatischen Tonleiter, darunter eine Klaviatur mit 61 Tasten (MIDI-Noten "
+             "36 bis 96, C2 bis C7) und unten die Bedienelemente. Solange ein Ton klingt, "
+             "ist seine Taste blau (eine schwarze Taste rot) und sein Notenkopf blau; "
+             "rechts über der Klaviatur steht seine Frequenz.</p>"
+             "<h3>Spielen</h3>%2"
+             "<p>„Instrument“ wählt eines von 15 Instrumenten; „Volume“ und „Balance“ "
+             "stellen Lautstärke und Balance ein, „M“ schaltet stumm und zurück, „II“ "
+             "stellt die Balance auf die Mitte.</p>"
+             "<h3>Tasten</h3>%3"
+             "<h3>Befehlszeile</h3>"
+             "<p><code>sonvirel</code> ohne Optionen öffnet das Fenster.</p>%4"
+             "<h3>Handbuch</h3>%5")
+      .arg(QStringLiteral(SONVIREL_VERSION), list(WaysToPlay, false), list(Keys, false),
+           list(Options, true), manualParagraph());
+}
+
+} // namespace sonvirel
