@@ -10,7 +10,7 @@
 // xtest:  the X server makes the press (XTest); only under QT_QPA_PLATFORM=xcb.
 #include "bench_window.h"
 #include "no_sleep_waits.h"
-#include "sample_stats.h"
+#include "support/sample_stats.h"
 #include "timestamping_midi_output.h"
 #include "x_display.h"
 

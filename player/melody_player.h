@@ -37,8 +37,6 @@ public:
   void stop();
 
   bool playbackActive() const;
-  // The lines of the script loaded last.
-  const std::vector<std::string>& lines() const { return lines_; }
 
 private:
   void play(int entry);
@@ -51,7 +49,7 @@ private:
   Parts parts_;
   const QString melodyFolder_;
   ScriptTempo tempo_;
-  std::vector<std::string> lines_;
+  std::vector<std::string> lines_; // of the script loaded last
 };
 
 } // namespace sonvirel

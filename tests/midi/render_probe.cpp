@@ -4,7 +4,9 @@
 #include "audio/audio_driver_start.h"
 #include "audio/audio_environment.h"
 #include "midi/signal_measures.h"
+#include "sound/instruments.h"
 #include "sound/system_midi_output.h"
+#include "support/sample_stats.h"
 #include "synth/builtin_synth.h"
 
 #include <algorithm>
@@ -50,11 +52,6 @@ float strikePeak(const std::string& soundfont, int program, const std::vector<in
   return renderedPeak(synth, 1.5);
 }
 
-float percentile(std::vector<float> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[std::size_t(p * double(values.size() - 1))];
-}
-
 } // namespace
 
 int main() {
@@ -98,7 +95,7 @@ int main() {
                                                 {36, 40, 43, 48, 52, 55},
                                                 {84, 88, 91, 93, 94, 96},
                                                 {60, 61, 62, 63, 64, 65}};
-  std::vector<float> ones, chordPeaks;
+  std::vector<double> ones, chordPeaks;
   for (int program = 0; program < 128; ++program) {
     ones.push_back(strikePeak(soundfont, program, {69}));
     float loudest = 0;
@@ -107,7 +104,7 @@ int main() {
     chordPeaks.push_back(loudest);
   }
   const auto clipping =
-      std::count_if(chordPeaks.begin(), chordPeaks.end(), [](float p) { return p >= 1.0f; });
+      std::count_if(chordPeaks.begin(), chordPeaks.end(), [](double p) { return p >= 1.0; });
   std::printf("gain %.2f, velocity 127, peaks (full scale 1):\n", BuiltinSynth::Gain);
   std::printf("  piano: one note %.3f, six-note chord %.3f\n", ones[0], chordPeaks[0]);
   std::printf("  one note over programs: min %.3f median %.3f max %.3f\n", percentile(ones, 0),
@@ -117,7 +114,7 @@ int main() {
               percentile(chordPeaks, 0.5), percentile(chordPeaks, 0.9), percentile(chordPeaks, 1),
               long(clipping));
   std::printf("  chord peaks of the instruments the window offers:");
-  for (int program : {0, 48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 66, 72, 7})
+  for (int program : choosablePrograms())
     std::printf(" %d:%.2f", program, chordPeaks[static_cast<std::size_t>(program)]);
   std::printf("\n");
   std::printf("peak resident memory: %ld kB\n", peakResidentKb());

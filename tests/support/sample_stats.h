@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-namespace sonvirel::bench {
+namespace sonvirel {
 
-// Nearest-rank percentile (q in 0..1) of the samples; 0 for none.
+// The one percentile of our C++ measurements: nearest-rank percentile (q in 0..1) of the samples; 0
+// for none.
 inline double percentile(std::vector<double> samples, double q) {
   if (samples.empty())
     return 0;
@@ -22,4 +23,4 @@ inline void printMicroseconds(const char* what, const std::vector<double>& us) {
               percentile(us, 0.5), percentile(us, 0.99), percentile(us, 1.0));
 }
 
-} // namespace sonvirel::bench
+} // namespace sonvirel
