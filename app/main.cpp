@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 #include "app/note_on_probe.h"
+#include "audio/audio_environment.h"
 #include "core/sound_core.h"
+#include "midi/system_midi_input.h"
 #include "platform/application.h"
 #include "platform/display_environment.h"
 #include "platform/error_box.h"
@@ -8,7 +10,7 @@
 #include "platform/termination_signals.h"
 #include "platform/waits.h"
 #include "sound/instruments.h"
-#include "sound/system_midi_output_factory.h"
+#include "sound/system_midi_output.h"
 #include "window/main_window.h"
 
 #include <QScreen>
@@ -16,20 +18,24 @@
 using namespace sonvirel;
 
 int main(int argc, char** argv) {
+  // First, while this is the only thread: even listing the devices loads the audio and
+  // MIDI libraries.
+  prepareAudioEnvironment();
   BuiltinSynthOptions synthOptions;
   if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, synthOptions))
     return *exitStatus;
   synthOptions.preloadPrograms = choosablePrograms();
   synthOptions.onNoteOn = noteOnProbe();
   prepareDisplayEnvironment();
-  // First, while this is the only thread: it sets up the audio environment, then
-  // loads the soundfont in the background while the window is built.
-  const std::unique_ptr<MidiOutput> output = createSystemMidiOutput(synthOptions);
+  // Loads the soundfont in the background while the window is built.
+  SystemMidiOutput output(synthOptions);
+  output.prepareBuiltinSynth();
   ErrorBox errorBox;
   GuardedApplication app(argc, argv, errorBox);
   application::setTitle("Sonvirel");
   SystemWaits waits;
-  SoundCore core(*output, waits);
+  SystemMidiInput input;
+  SoundCore core(output, waits, {}, &input);
 
   MainWindow window(core, errorBox);
   if (const QScreen* screen = window.screen()) {

@@ -1,26 +1,32 @@
 #pragma once
 
 #include "core/core_display.h"
+#include "midi/midi_input_filter.h"
 #include "player/melody_player.h"
+#include "sound/live_notes.h"
 #include "sound/midi_port.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
 #include "sound/sound_settings.h"
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <string>
 #include <vector>
 
 namespace sonvirel {
 
+class MidiInput;
 class MidiOutput;
 class Waits;
 
 // What the program plays and with what: the port, the sound settings, the notes and the
 // melody player, with the choices that go with them (instrument, volume, balance,
-// mute, tone length, melody). Every way in (the window now; a MIDI or computer
-// keyboard next) plays through it; a display shows what it does. All of it runs on
-// the GUI thread, and every sounding lets pending input run nested.
+// mute, tone length, melody, MIDI input). Every way in (the window, a MIDI keyboard)
+// plays through it; a display shows what it does. It runs on the GUI thread, and every
+// sounding lets pending input run nested; only what a MIDI keyboard plays is sent from
+// the input's own thread, and shown when the GUI thread gets to it.
 class SoundCore {
 public:
   // How long a key or a staff note sounds, and a tone.
@@ -31,8 +37,14 @@ public:
     static constexpr int Min = 400, Max = 1200, First = 720, Step = 40;
   };
 
-  // The melody scripts are looked up in melodyFolder; empty: the built-in ones.
-  SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder = {});
+  // How often a chosen MIDI input is looked for while it is gone, and checked while not.
+  static constexpr int InputWatchMs = 1000;
+
+  // The melody scripts are looked up in melodyFolder; empty: the built-in ones. Without
+  // an input no MIDI keyboard can be chosen.
+  SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder = {},
+            MidiInput* input = nullptr);
+  ~SoundCore();
   SoundCore(const SoundCore&) = delete;
   SoundCore& operator=(const SoundCore&) = delete;
 
@@ -42,9 +54,16 @@ public:
 
   // The output devices' names, device 0 first.
   std::vector<std::string> deviceNames() { return port_.deviceNames(); }
-  // Opens the port; closes it.
+  // Opens the port; ends the MIDI input, then closes the port.
   void start() { port_.open(); }
-  void end() { port_.close(); }
+  void end();
+
+  // The MIDI input ports' names, as they are now.
+  std::vector<std::string> inputNames();
+  // Plays from the input port of that name from now on (empty: from none); false when
+  // it is not there. A chosen port that goes away is taken up again when it returns.
+  bool chooseInput(const std::string& name);
+  const std::string& input() const { return inputName_; }
   // Full volume, centred: once, when the window is first active.
   void sendInitialVolumes() { settings_.sendInitialVolumes(); }
 
@@ -63,7 +82,7 @@ public:
   void stopMelody() { player_.stop(); }
   bool playbackActive() const { return playback_.active(); }
 
-  void chooseInstrument(int index) { settings_.chooseInstrument(index); }
+  void chooseInstrument(int index);
   void volumeMoved(int volume) { settings_.volumeMoved(volume); }
   void balanceMoved(int balance) { settings_.balanceMoved(balance); }
   void toggleMute() { settings_.toggleMute(); }
@@ -78,6 +97,10 @@ public:
   int toneLength() const { return toneLength_; }
 
 private:
+  bool connectInput();
+  void disconnectInput();
+  void watchInput();
+
   // Passes everything on to the display of the moment.
   struct RelayDisplay final : CoreDisplay {
     CoreDisplay* target = nullptr;
@@ -97,6 +120,14 @@ private:
   MelodyPlayer player_;
   int melody_ = -1; // none, until the window's creation picks the first
   int toneLength_ = ToneLengths::First;
+
+  MidiInput* const input_;
+  std::string inputName_; // empty: none chosen
+  bool inputConnected_ = false;
+  MidiInputFilter filter_; // the input's thread's own
+  QObject guiThread_;      // where the input asks for showing; its requests go with it
+  LiveNotes live_;
+  QTimer inputWatch_;
 };
 
 } // namespace sonvirel

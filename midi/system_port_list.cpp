@@ -1,36 +1,14 @@
 #include "midi/system_port_list.h"
 
-#include <iostream>
+#include "midi/rtmidi_client.h"
+
 #include <optional>
 
 namespace sonvirel {
-namespace {
-
-constexpr const char* ClientName = "Sonvirel";
-
-void ignoreError(RtMidiError::Type, const std::string&, void*) {}
-
-// RtMidi reports to std::cerr until it has an error callback, and a constructor
-// reports before one can be set.
-class QuietCerr {
-public:
-  QuietCerr() : saved_(std::cerr.rdbuf(nullptr)) {}
-  ~QuietCerr() {
-    std::cerr.rdbuf(saved_);
-    std::cerr.clear();
-  }
-  QuietCerr(const QuietCerr&) = delete;
-  QuietCerr& operator=(const QuietCerr&) = delete;
-
-private:
-  std::streambuf* saved_;
-};
-
-} // namespace
 
 SystemPortList::SystemPortList() {
-  for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
-    lister_ = connect(api);
+  for (RtMidi::Api api : MidiApis) {
+    lister_ = connectOutputClient(api);
     if (lister_) {
       api_ = api;
       break;
@@ -39,18 +17,6 @@ SystemPortList::SystemPortList() {
 }
 
 SystemPortList::~SystemPortList() = default;
-
-std::unique_ptr<RtMidiOut> SystemPortList::connect(RtMidi::Api api) const {
-  try {
-    QuietCerr quiet;
-    auto out = std::make_unique<RtMidiOut>(api, ClientName);
-    out->setErrorCallback(ignoreError, nullptr);
-    return out;
-  } catch (...) {
-    // RtMidiError without an ALSA sequencer; anything else counts the same.
-    return nullptr;
-  }
-}
 
 std::vector<std::string> SystemPortList::names() {
   std::vector<std::string> names;
@@ -70,7 +36,7 @@ std::unique_ptr<SystemPort> SystemPortList::open(const std::string& name, std::s
   if (!lister_)
     return nullptr;
   try {
-    std::unique_ptr<RtMidiOut> out = connect(api_);
+    std::unique_ptr<RtMidiOut> out = connectOutputClient(api_);
     if (!out)
       return nullptr;
     // The list may have changed since it was read: go by the name.
@@ -85,7 +51,7 @@ std::unique_ptr<SystemPort> SystemPortList::open(const std::string& name, std::s
     // Only a listed port: RtMidi's JACK side crashes opening one without a server.
     if (!port)
       return nullptr;
-    out->openPort(*port, std::string(ClientName) + " output");
+    out->openPort(*port, std::string(MidiClientName) + " output");
     if (!out->isPortOpen())
       return nullptr;
     return std::make_unique<SystemPort>(std::move(out));

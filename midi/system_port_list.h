@@ -27,8 +27,6 @@ public:
   std::unique_ptr<SystemPort> open(const std::string& name, std::size_t index);
 
 private:
-  std::unique_ptr<RtMidiOut> connect(RtMidi::Api api) const;
-
   RtMidi::Api api_ = RtMidi::UNSPECIFIED; // stays so when neither is there
   std::unique_ptr<RtMidiOut> lister_;
 };

@@ -5,15 +5,20 @@ namespace sonvirel {
 void MidiPort::open() {
   if (const std::optional<MidiHandle> opened = output_.open(0)) {
     opened_ = *opened;
-    state_ = State::Open;
+    enter(State::Open);
   } else {
-    state_ = State::OpenFailed;
+    enter(State::OpenFailed);
   }
   sendProgramChange(0);
 }
 
-MidiHandle MidiPort::target() const {
-  switch (state_) {
+void MidiPort::enter(State state) {
+  state_ = state;
+  target_.store(handleFor(state));
+}
+
+MidiHandle MidiPort::handleFor(State state) const {
+  switch (state) {
   case State::Open:
   case State::Closed:
     return opened_;
@@ -40,7 +45,7 @@ void MidiPort::setDeviceVolume(StereoVolume volume) {
 
 void MidiPort::close() {
   output_.close(target());
-  state_ = State::Closed;
+  enter(State::Closed);
 }
 
 } // namespace sonvirel

@@ -2,6 +2,7 @@
 
 #include "midi/midi_output.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@ namespace sonvirel {
 
 // The program's one output port: device 0, opened once at start and closed at the end.
 // Results of the calls are never examined; without a device the program is silent.
+// Messages and volumes may be sent from any thread; opening and closing is the GUI
+// thread's.
 class MidiPort {
 public:
   explicit MidiPort(MidiOutput& output) : output_(output) {}
@@ -31,11 +34,14 @@ private:
   // handle. The output takes either without effect.
   enum class State { NotOpened, OpenFailed, Open, Closed };
   static constexpr MidiHandle NoHandle = 0;
-  MidiHandle target() const;
+  void enter(State state);
+  MidiHandle handleFor(State state) const;
+  MidiHandle target() const { return target_.load(); }
 
   MidiOutput& output_;
   State state_ = State::NotOpened;
   MidiHandle opened_ = NoHandle; // set by a successful open
+  std::atomic<MidiHandle> target_{NoHandle};
 };
 
 } // namespace sonvirel

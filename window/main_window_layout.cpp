@@ -4,6 +4,7 @@
 #include "player/melodies.h"
 #include "sound/instruments.h"
 #include "window/fonts.h"
+#include "window/input_menu.h"
 #include "window/keyboard_panel.h"
 #include "window/main_window.h"
 #include "window/panel_colour.h"
@@ -188,6 +189,7 @@ void MainWindow::buildPopupMenu() {
       popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false);
   close.action->setObjectName("x1");
   close.onClick = [this] { onCloseChosen(); };
+  addInputMenu(*popupMenu_->menu(), core_);
 }
 
 void MainWindow::chainTabOrder() {

@@ -3,6 +3,7 @@
 #include "core/sound_core.h"
 #include "platform/error_box.h"
 #include "support/call_log.h"
+#include "support/fake_midi_input.h"
 #include "support/fake_waits.h"
 #include "support/main_window_probe.h"
 #include "support/recording_midi_output.h"
@@ -43,6 +44,7 @@ public:
   CallLog log;
   RecordingMidiOutput midi{log};
   FakeWaits waits{log};
+  FakeMidiInput input{log};
   QStringList errors;
   std::unique_ptr<SoundCore> core;
   std::unique_ptr<MainWindow> window;

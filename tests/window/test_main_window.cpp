@@ -218,13 +218,13 @@ private slots:
     QTest::keyClick(f.w().melodyList(), Qt::Key_F1);
     QWidget* help = f.window->findChild<QWidget*>("helpWindow");
     QVERIFY(help && help->isVisible());
-    QList<QAction*> shown;
+    QStringList shown;
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
-        shown << a;
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0]->text(), QString("Hilfe"));
-    shown[0]->trigger();
+        shown << a->text();
+    // "Hilfe" first; the rest are the MIDI choices.
+    QCOMPARE(shown, QStringList({"Hilfe", "MIDI-Eingang"}));
+    f.w().popupMenu()->menu()->actions().first()->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());
     QVERIFY(f.errors.isEmpty());
