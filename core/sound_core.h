@@ -8,6 +8,7 @@
 #include "sound/sound_settings.h"
 
 #include <QString>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
   void noteOff(NoteNumber note, std::uint8_t velocity) { sounder_.noteOff(note, velocity); }
   // The instrument, then the key's note.
   void playKey(NoteNumber note);
+  // A held key (computer keyboard, MIDI keyboard): the instrument, then the note, shown
+  // as a click shows it, until releaseNote. A release that arrives nested while the
+  // press still pumps waits for the note-on, so the note-off never comes first.
+  void pressNote(NoteNumber note, std::uint8_t velocity);
+  void releaseNote(NoteNumber note);
   // A staff note sounds with the program last sent.
   void playStaffNote(NoteNumber note);
   // The instrument, then the note nearest hz.
@@ -95,6 +101,9 @@ private:
   SoundSettings settings_;
   NoteSounder sounder_;
   MelodyPlayer player_;
+  // Notes whose pressNote is still running, and those released meanwhile.
+  std::bitset<128> pressing_;
+  std::bitset<128> releasedWhilePressing_;
   int melody_ = -1; // none, until the window's creation picks the first
   int toneLength_ = ToneLengths::First;
 };
