@@ -29,12 +29,13 @@ public:
   static constexpr int HighestBase = 84;
 
   // The keys, lower row then upper row, each with its offset from the base C and the
-  // caption a US keyboard prints on it.
+  // captions a US and a German keyboard print on it.
   struct Place {
     std::uint32_t scanCode;
     int key;
     int offset;
     std::string_view caption;
+    std::string_view germanCaption;
   };
   static const std::vector<Place>& places();
 

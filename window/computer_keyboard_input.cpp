@@ -2,12 +2,17 @@
 
 #include "core/sound_core.h"
 #include "platform/stack_room.h"
+#include "window/keyboard_panel.h"
+#include "window/toolkit/key_shape.h"
+#include "window/toolkit/popup_menu.h"
 #include "window/toolkit/widget_guard.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -32,6 +37,58 @@ ComputerKeyboardInput::ComputerKeyboardInput(QWidget& window, SoundCore& core)
   // Installed after the popup menu's filter, so it sees keys first; it takes none of
   // the menu's shortcuts.
   qApp->installEventFilter(this);
+  addMenuItem();
+}
+
+void ComputerKeyboardInput::addMenuItem() {
+  auto* menu = window_.findChild<PopupMenu*>("PM1");
+  if (!menu)
+    return;
+  PopupMenu::Item& item = menu->addItem("Tastenbuchstaben", QKeySequence(), true);
+  item.action->setObjectName("keyLetters");
+  item.action->setCheckable(true);
+  item.onClick = [this, action = item.action] {
+    captionsShown_ = action->isChecked();
+    showCaptions();
+  };
+}
+
+QString ComputerKeyboardInput::captionOf(const ComputerKeyboard::Place& place) const {
+  if (const auto found = typed_.find(place.scanCode); found != typed_.end())
+    return *found;
+  const std::string_view caption =
+      QLocale::system().language() == QLocale::German ? place.germanCaption : place.caption;
+  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+void ComputerKeyboardInput::learnCaption(ComputerKey key, const QString& text) {
+  if (key.scanCode == 0 || text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace())
+    return;
+  const QString caption = text.toUpper();
+  if (typed_.value(key.scanCode) == caption)
+    return;
+  typed_.insert(key.scanCode, caption);
+  if (captionsShown_)
+    showCaptions();
+}
+
+void ComputerKeyboardInput::showCaptions() {
+  auto* panel = window_.findChild<KeyboardPanel*>("Piano");
+  if (!panel)
+    return;
+  QHash<int, QString> captions;
+  if (captionsShown_) {
+    // The upper row's caption above the lower row's where both play one note.
+    for (const ComputerKeyboard::Place& place : ComputerKeyboard::places()) {
+      const int note = keys_.base() + place.offset;
+      if (!isKeyboardNote(note))
+        continue;
+      QString& caption = captions[note];
+      caption = caption.isEmpty() ? captionOf(place) : captionOf(place) + '\n' + caption;
+    }
+  }
+  for (int note = LowestNote; note <= HighestNote; ++note)
+    panel->key(note)->setCaption(captions.value(note));
 }
 
 ComputerKeyboardInput::~ComputerKeyboardInput() { qApp->removeEventFilter(this); }
@@ -78,8 +135,8 @@ bool ComputerKeyboardInput::keyPressed(QWidget& receiver, const QKeyEvent& event
   const ComputerKey key = computerKey(event);
   if (const ComputerKeyboard::Octave octave = ComputerKeyboard::octaveKey(key);
       octave != ComputerKeyboard::Octave::None) {
-    if (!event.isAutoRepeat())
-      keys_.shiftOctave(octave);
+    if (!event.isAutoRepeat() && keys_.shiftOctave(octave) && captionsShown_)
+      showCaptions();
     return true;
   }
   if (!ComputerKeyboard::offsetOf(key))
@@ -88,6 +145,7 @@ bool ComputerKeyboardInput::keyPressed(QWidget& receiver, const QKeyEvent& event
   // button acts on the letter.
   if (event.isAutoRepeat())
     return true;
+  learnCaption(key, event.text());
   if (!stackHasRoomForNesting()) {
     reportInputDroppedForStack();
     return true;

@@ -29,7 +29,9 @@ constexpr Entry WaysToPlay[] = {
      "Ziffern 2 3 5 6 7 9 0 darüber die schwarzen. Auf einer US-Tastatur beginnt die untere "
      "Reihe mit Z, und die obere hat Y an der Stelle von Z. Ein Ton klingt, solange seine Taste "
      "gedrückt ist; mehrere Tasten zugleich klingen als Akkord. F2 und F3 verschieben beide "
-     "Reihen um eine Oktave nach unten oder oben, innerhalb der Klaviatur."},
+     "Reihen um eine Oktave nach unten oder oben, innerhalb der Klaviatur. „Tastenbuchstaben“ im "
+     "Menü (rechte Maustaste) schreibt auf die Tasten der Klaviatur, welche Taste der "
+     "Computertastatur sie spielt."},
     {"Ton ausgeben",
      "neben „Ton (Hz)“ eine Frequenz von 65 bis 2100 Hz wählen (mit den Pfeilen daneben oder "
      "Pfeil hoch und runter), dann „Ton ausgeben“ drücken: der nächstliegende Ton der "

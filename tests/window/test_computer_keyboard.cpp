@@ -5,10 +5,12 @@
 #include "support/window_fixture.h"
 #include "window/computer_keyboard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -306,6 +308,59 @@ private slots:
     QCoreApplication::sendPostedEvents();
     QCOMPARE(f.take(), instrument + QStringList({on(48), off(48)}));
     QCOMPARE(f.w().key(48)->brushColour(), QColor(Qt::white));
+  }
+
+  // "Tastenbuchstaben" writes on each key the computer key that plays it, for the octave
+  // of the moment; off, the keyboard looks exactly as it did before.
+  void theMenuWritesTheKeysLettersOnTheKeys() {
+    WindowFixture f;
+    f.activate();
+    MainWindowProbe w = f.w();
+    QAction* item = nullptr;
+    for (QAction* a : w.popupMenu()->menu()->actions())
+      if (a->text() == "Tastenbuchstaben")
+        item = a;
+    QVERIFY(item && item->isVisible() && item->isCheckable() && !item->isChecked());
+    const QImage plain = w.keyboard()->grab().toImage();
+    for (int note = LowestNote; note <= HighestNote; ++note)
+      QCOMPARE(w.key(note)->caption(), QString());
+
+    item->trigger();
+    struct Case {
+      int note;
+      const char* caption;
+    };
+    const Case shown[] = {{47, ""},     {48, "Z"}, {49, "S"}, {59, "M"}, {60, "Q\n,"},
+                          {64, "E\n/"}, {65, "R"}, {79, "]"}, {80, ""}};
+    for (const Case& c : shown)
+      QCOMPARE(w.key(c.note)->caption(), QString(c.caption));
+    const QImage lettered = w.keyboard()->grab().toImage();
+    QVERIFY(lettered != plain);
+    // Only the keys with a letter changed.
+    const QRect played = w.key(48)->geometry().united(w.key(79)->geometry());
+    QCOMPARE(lettered.copy(0, 0, played.left(), lettered.height()),
+             plain.copy(0, 0, played.left(), plain.height()));
+    QCOMPARE(lettered.copy(played.right() + 1, 0, lettered.width(), lettered.height()),
+             plain.copy(played.right() + 1, 0, plain.width(), plain.height()));
+    item->trigger();
+    QCOMPARE(w.keyboard()->grab().toImage(), plain);
+    item->trigger();
+
+    // The letters follow the octave, and take what a key typed (a German Y at Z's place).
+    down(f, Qt::Key_F3);
+    QCOMPARE(w.key(48)->caption(), QString());
+    QCOMPARE(w.key(60)->caption(), QString("Z"));
+    QKeyEvent german(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, ScanZ, 0, 0, "y");
+    QApplication::sendEvent(receiver(f), &german);
+    up(f, Qt::Key_Y, ScanZ);
+    QCOMPARE(w.key(60)->caption(), QString("Y"));
+    down(f, Qt::Key_F2);
+    QCOMPARE(f.take(), instrument + QStringList({on(60), off(60)}));
+
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    for (int note = LowestNote; note <= HighestNote; ++note)
+      QCOMPARE(w.key(note)->caption(), QString());
   }
 
   // During a melody a key still sounds and lights, as a click does; the staff is the

@@ -222,8 +222,9 @@ private slots:
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
         shown << a;
-    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0]->text(), QString("Hilfe"));
+    QCOMPARE(shown[1]->text(), QString("Tastenbuchstaben"));
     shown[0]->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());
