@@ -105,7 +105,9 @@ bool ComputerKeyboardInput::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
   case QEvent::KeyPress:
   case QEvent::KeyRelease: {
-    if (widget.window() != &window_)
+    // A release counts wherever it goes (an open popup menu takes the keys); a press
+    // only in this window.
+    if (event->type() == QEvent::KeyPress && widget.window() != &window_)
       return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
     bool taken = false;

@@ -159,6 +159,7 @@ private slots:
     down(f, Qt::Key_C);
     down(f, Qt::Key_Comma);
     down(f, Qt::Key_Q);
+    down(f, Qt::Key_Z); // already down
     QCOMPARE(f.take(), instrument + QStringList({on(48)}) + instrument + QStringList({on(52)}) +
                            instrument + QStringList({on(60)}));
     up(f, Qt::Key_Comma);
@@ -295,6 +296,24 @@ private slots:
     down(f, Qt::Key_Z);
     f.window->hide();
     QCOMPARE(f.take(), instrument + QStringList({on(48), off(48)}));
+  }
+
+  // An open popup menu takes the keys: a release there still ends the note, and the
+  // letters typed there are the menu's.
+  void aKeyLetGoOfWhileTheMenuIsOpenEndsItsNote() {
+    WindowFixture f;
+    f.activate();
+    down(f, Qt::Key_Z);
+    QMenu* menu = f.w().popupMenu()->menu();
+    menu->popup(f.window->mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier);
+    QApplication::sendEvent(menu, &letGo);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
+    QApplication::sendEvent(menu, &typed);
+    menu->hide();
+    QCOMPARE(f.take(), instrument + QStringList({on(48), off(48)}));
+    QCOMPARE(f.w().key(48)->brushColour(), QColor(Qt::white));
   }
 
   // A release that arrives while the note-on still pumps ends the note after it.
