@@ -16,8 +16,11 @@ void SoundCore::playKey(NoteNumber note) {
 
 void SoundCore::pressNote(NoteNumber note, std::uint8_t velocity) {
   const std::size_t n = note & 0x7F;
-  if (pressing_.test(n))
+  if (pressing_.test(n)) {
+    // Released and pressed again before its note-on went out: it stays held.
+    releasedWhilePressing_.reset(n);
     return;
+  }
   settings_.applyInstrument();
   pressing_.set(n);
   releasedWhilePressing_.reset(n);

@@ -327,6 +327,14 @@ private slots:
     QCoreApplication::sendPostedEvents();
     QCOMPARE(f.take(), instrument + QStringList({on(48), off(48)}));
     QCOMPARE(f.w().key(48)->brushColour(), QColor(Qt::white));
+    // Let go of and pressed again, all before the note-on: it stays held.
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease, QEvent::KeyPress})
+      QCoreApplication::postEvent(target, new QKeyEvent(type, Qt::Key_Z, Qt::NoModifier));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(f.take(), instrument + QStringList({on(48)}));
+    QCOMPARE(f.w().key(48)->brushColour(), QColor(Qt::blue));
+    up(f, Qt::Key_Z);
+    QCOMPARE(f.take(), QStringList({off(48)}));
   }
 
   // "Tastenbuchstaben" writes on each key the computer key that plays it, for the octave
