@@ -19,8 +19,8 @@ class Waits;
 
 // What the program plays and with what: the port, the sound settings, the notes and the
 // melody player, with the choices that go with them (instrument, volume, balance,
-// mute, tone length, melody). Every way in (the window now; a MIDI or computer
-// keyboard next) plays through it; a display shows what it does. All of it runs on
+// mute, tone length, melody). Every way in (the window and the computer keyboard
+// now; a MIDI keyboard next) plays through it; a display shows what it does. All of it runs on
 // the GUI thread, and every sounding lets pending input run nested.
 class SoundCore {
 public:
