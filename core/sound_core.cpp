@@ -93,6 +93,38 @@ void SoundCore::playKey(NoteNumber note) {
   sounder_.playNote(note, KeyNoteMs);
 }
 
+void SoundCore::pressNote(NoteNumber note, std::uint8_t velocity) {
+  const std::size_t n = note & 0x7F;
+  if (pressing_.test(n)) {
+    // Released and pressed again before its note-on went out: it stays held.
+    releasedWhilePressing_.reset(n);
+    return;
+  }
+  settings_.applyInstrument();
+  pressing_.set(n);
+  releasedWhilePressing_.reset(n);
+  try {
+    sounder_.noteOn(note, velocity);
+  } catch (...) {
+    pressing_.reset(n);
+    throw;
+  }
+  pressing_.reset(n);
+  if (releasedWhilePressing_.test(n)) {
+    releasedWhilePressing_.reset(n);
+    sounder_.noteOff(note, NoteSounder::Velocity);
+  }
+}
+
+void SoundCore::releaseNote(NoteNumber note) {
+  const std::size_t n = note & 0x7F;
+  if (pressing_.test(n)) {
+    releasedWhilePressing_.set(n);
+    return;
+  }
+  sounder_.noteOff(note, NoteSounder::Velocity);
+}
+
 void SoundCore::playStaffNote(NoteNumber note) { sounder_.playNote(note, KeyNoteMs); }
 
 void SoundCore::playTone(int hz) {

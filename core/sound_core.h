@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,11 @@ class Waits;
 
 // What the program plays and with what: the port, the sound settings, the notes and the
 // melody player, with the choices that go with them (instrument, volume, balance,
-// mute, tone length, melody, MIDI input). Every way in (the window, a MIDI keyboard)
-// plays through it; a display shows what it does. It runs on the GUI thread, and every
-// sounding lets pending input run nested; only what a MIDI keyboard plays is sent from
-// the input's own thread, and shown when the GUI thread gets to it.
+// mute, tone length, melody, MIDI input). Every way in (the window, the computer
+// keyboard, a MIDI keyboard) plays through it; a display shows what it does. It runs on
+// the GUI thread, and every sounding lets pending input run nested; only what a MIDI
+// keyboard plays is sent from the input's own thread, and shown when the GUI thread
+// gets to it.
 class SoundCore {
 public:
   // How long a key or a staff note sounds, and a tone.
@@ -72,6 +74,11 @@ public:
   void noteOff(NoteNumber note, std::uint8_t velocity) { sounder_.noteOff(note, velocity); }
   // The instrument, then the key's note.
   void playKey(NoteNumber note);
+  // A held key (computer keyboard, MIDI keyboard): the instrument, then the note, shown
+  // as a click shows it, until releaseNote. A release that arrives nested while the
+  // press still pumps waits for the note-on, so the note-off never comes first.
+  void pressNote(NoteNumber note, std::uint8_t velocity);
+  void releaseNote(NoteNumber note);
   // A staff note sounds with the program last sent.
   void playStaffNote(NoteNumber note);
   // The instrument, then the note nearest hz.
@@ -118,6 +125,9 @@ private:
   SoundSettings settings_;
   NoteSounder sounder_;
   MelodyPlayer player_;
+  // Notes whose pressNote is still running, and those released meanwhile.
+  std::bitset<128> pressing_;
+  std::bitset<128> releasedWhilePressing_;
   int melody_ = -1; // none, until the window's creation picks the first
   int toneLength_ = ToneLengths::First;
 

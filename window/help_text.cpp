@@ -13,14 +13,25 @@ struct Entry {
   const char* text;
 };
 
-// The ways to play, one item each. Playing from the computer keyboard's letters and
-// from a MIDI keyboard join here once the program can.
+// The ways to play, one item each. Playing from a MIDI keyboard joins here once the
+// program can.
 constexpr Entry WaysToPlay[] = {
     {"Mit der Maus", "eine Taste der Klaviatur oder einen Notenkopf im Notensystem anklicken: "
                      "der Ton klingt 800 ms lang."},
     {"Mit Tab und den Pfeiltasten",
      "mit Tab die Klaviatur wählen (sie kommt nach allen Bedienelementen); Pfeil links und "
      "rechts wählen eine Taste, die Leertaste spielt sie wie ein Mausklick."},
+    {"Mit der Computertastatur",
+     "solange kein Eingabefeld den Fokus hat, sind zwei Reihen der Tastatur Klaviertasten. Es "
+     "zählt die Lage der Taste, nicht ihr Buchstabe: auf einer deutschen Tastatur spielt die "
+     "untere Reihe Y X C V B N M , . - die weißen Tasten ab C3 (Note 48), die Tasten S D G H J "
+     "L Ö darüber die schwarzen; die Reihe Q W E R T Z U I O P Ü + spielt ab C4 (Note 60), die "
+     "Ziffern 2 3 5 6 7 9 0 darüber die schwarzen. Auf einer US-Tastatur beginnt die untere "
+     "Reihe mit Z, und die obere hat Y an der Stelle von Z. Ein Ton klingt, solange seine Taste "
+     "gedrückt ist; mehrere Tasten zugleich klingen als Akkord. F2 und F3 verschieben beide "
+     "Reihen um eine Oktave nach unten oder oben, innerhalb der Klaviatur. „Tastenbuchstaben“ im "
+     "Menü (rechte Maustaste) schreibt auf die Tasten der Klaviatur, welche Taste der "
+     "Computertastatur sie spielt."},
     {"Ton ausgeben",
      "neben „Ton (Hz)“ eine Frequenz von 65 bis 2100 Hz wählen (mit den Pfeilen daneben oder "
      "Pfeil hoch und runter), dann „Ton ausgeben“ drücken: der nächstliegende Ton der "
@@ -33,6 +44,7 @@ constexpr Entry WaysToPlay[] = {
 constexpr Entry Keys[] = {
     {"F1", "öffnet diese Hilfe."},
     {"Esc", "beendet im Hauptfenster das Programm; hier schließt es nur die Hilfe."},
+    {"F2, F3", "eine Oktave tiefer oder höher beim Spielen mit der Computertastatur."},
     {"Tab", "geht von Bedienelement zu Bedienelement, zuletzt zur Klaviatur."},
     {"Rechte Maustaste", "öffnet das Menü."},
 };

@@ -5,6 +5,7 @@
 #include "platform/stack_room.h"
 #include "player/melodies.h"
 #include "window/assistance.h"
+#include "window/computer_keyboard_input.h"
 #include "window/keyboard_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
@@ -26,6 +27,8 @@ MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors) : core_(core), er
   stackHasRoomForNesting();
   buildLayout();
   addAssistance(*this);
+  // After the popup menu, whose shortcuts keep their keys.
+  new ComputerKeyboardInput(*this, core_);
   core_.showOn(this);
   guarded(errors_, [this] { onCreated(); });
 }

@@ -137,8 +137,8 @@ private slots:
     const QString text = openHelp(f)->text()->toPlainText();
     for (const char* expected :
          {"Sonvirel " SONVIREL_VERSION, "Ton ausgeben", "Melodie spielen", "Leertaste", "F1", "Esc",
-          "--soundfont DATEI", "SONVIREL_SOUNDFONT", "--audio-driver NAME", "--list-devices",
-          "-h, --help", "-v, --version", "man sonvirel"})
+          "Computertastatur", "F2, F3", "--soundfont DATEI", "SONVIREL_SOUNDFONT",
+          "--audio-driver NAME", "--list-devices", "-h, --help", "-v, --version", "man sonvirel"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
   }
 

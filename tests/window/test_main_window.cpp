@@ -222,8 +222,8 @@ private slots:
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
         shown << a->text();
-    // "Hilfe" first; the rest are the MIDI choices.
-    QCOMPARE(shown, QStringList({"Hilfe", "MIDI-Eingang"}));
+    // "Hilfe" first; the rest are what came with the MIDI and computer keyboards.
+    QCOMPARE(shown, QStringList({"Hilfe", "MIDI-Eingang", "Tastenbuchstaben"}));
     f.w().popupMenu()->menu()->actions().first()->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());

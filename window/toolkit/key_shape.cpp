@@ -37,6 +37,13 @@ void KeyShape::setFocusMarked(bool marked) {
   update(uncovered());
 }
 
+void KeyShape::setCaption(const QString& caption) {
+  if (caption == caption_)
+    return;
+  caption_ = caption;
+  update(uncovered());
+}
+
 // The part of this key that no opaque sibling above it covers. The keys never move, so
 // it is worked out once, at the first colour change.
 const QRegion& KeyShape::uncovered() {
@@ -60,8 +67,19 @@ void KeyShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   p.fillRect(rect().adjusted(1, 1, -1, -1), brush_);
-  if (!focusMarked_)
+  if (focusMarked_)
+    paintFocusMark(p);
+  if (caption_.isEmpty())
     return;
+  QFont small = font();
+  small.setPixelSize(10);
+  p.setFont(small);
+  // Black on a white key at rest; white on black, blue and red.
+  p.setPen(brush_ == QColor(Qt::white) ? Qt::black : Qt::white);
+  p.drawText(rect().adjusted(1, 1, -1, -5), Qt::AlignHCenter | Qt::AlignBottom, caption_);
+}
+
+void KeyShape::paintFocusMark(QPainter& p) {
   // Orange shows on white, black and the blue of a sounding key; the black line inside
   // keeps it apart from the red of a sounding black key.
   const int top = std::max(0, height() - FocusMarkHeight);

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 namespace sonvirel {
 
 // A filled rectangle with a one-pixel black outline; a mouse press with any button
@@ -21,6 +23,10 @@ public:
   // The mark of the key the keyboard's focus is on; drawn over the brush.
   bool focusMarked() const { return focusMarked_; }
   void setFocusMarked(bool marked);
+  // Small text at the bottom of the key, one line each (the computer key that plays it);
+  // empty: none, and the key looks as it always has.
+  QString caption() const { return caption_; }
+  void setCaption(const QString& caption);
 
   std::function<void()> onMouseDown;
 
@@ -30,11 +36,13 @@ protected:
 
 private:
   const QRegion& uncovered();
+  void paintFocusMark(QPainter& p);
 
   QColor brush_;
   QRegion uncovered_;
   bool uncoveredKnown_ = false;
   bool focusMarked_ = false;
+  QString caption_;
 };
 
 } // namespace sonvirel

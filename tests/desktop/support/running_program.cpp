@@ -79,6 +79,16 @@ void RunningProgram::key(const char* keysym) {
   x_.sync();
 }
 
+void RunningProgram::holdKey(const char* keysym) {
+  x_.pressKey(keysym);
+  x_.sync();
+}
+
+void RunningProgram::letGoOfKey(const char* keysym) {
+  x_.releaseKey(keysym);
+  x_.sync();
+}
+
 Pixels RunningProgram::grab(int x, int y, int width, int height) {
   return x_.grab(window_, x, y, width, height);
 }

@@ -39,6 +39,9 @@ public:
   void press(int x, int y, int button = 1);
   void release(int button = 1);
   void key(const char* keysym);
+  // A key held down, and let go of.
+  void holdKey(const char* keysym);
+  void letGoOfKey(const char* keysym);
   // What the screen shows, in client-area coordinates.
   Pixels grab(int x, int y, int width, int height);
   Rgb pixel(int x, int y);
