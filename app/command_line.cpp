@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/device_listing.h"
+#include "app/output_choice.h"
 #include "audio/audio_driver_names.h"
 #include "sound/system_midi_output.h"
 #include "synth/soundfont_check.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <variant>
 
 namespace sonvirel {
 namespace {
@@ -32,7 +34,8 @@ std::string joined(const std::vector<std::string>& names) {
 
 } // namespace
 
-std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options) {
+std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options,
+                                     unsigned& outputDevice) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -60,8 +63,13 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
       "NAME");
   const QCommandLineOption listDevicesOption(
       "list-devices", "List the MIDI output devices, the built-in synthesizer first, and exit.");
+  const QCommandLineOption output(
+      "output",
+      "Play through this MIDI output: its number as --list-devices prints it, or a part of "
+      "its name (default: 0, the built-in synthesizer).",
+      "PORT");
   for (const QCommandLineOption& option :
-       {help, version, soundfont, audioDriver, listDevicesOption})
+       {help, version, soundfont, audioDriver, listDevicesOption, output})
     parser.addOption(option);
 
   if (!parser.parse(arguments))
@@ -101,6 +109,16 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
     SystemMidiOutput output(options);
     std::fputs(listDevices(output).c_str(), stdout);
     return 0;
+  }
+  outputDevice = 0;
+  if (parser.isSet(output)) {
+    // Only the names: the built-in synthesizer is not made here.
+    SystemMidiOutput outputs(options);
+    const std::variant<unsigned, std::string> found =
+        findOutput(outputs.deviceNames(), parser.value(output).toLocal8Bit().toStdString());
+    if (const std::string* problem = std::get_if<std::string>(&found))
+      return refuse(*problem);
+    outputDevice = std::get<unsigned>(found);
   }
   return std::nullopt;
 }

@@ -17,7 +17,9 @@ using namespace sonvirel;
 
 int main(int argc, char** argv) {
   BuiltinSynthOptions synthOptions;
-  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, synthOptions))
+  unsigned outputDevice = 0;
+  if (const std::optional<int> exitStatus =
+          handleCommandLine(argc, argv, synthOptions, outputDevice))
     return *exitStatus;
   synthOptions.preloadPrograms = choosablePrograms();
   synthOptions.onNoteOn = noteOnProbe();
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   application::setTitle("Sonvirel");
   SystemWaits waits;
   SoundCore core(*output, waits);
+  // Before the window, which starts the core on it.
+  core.chooseOutput(outputDevice);
 
   MainWindow window(core, errorBox);
   if (const QScreen* screen = window.screen()) {

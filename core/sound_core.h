@@ -42,9 +42,22 @@ public:
 
   // The output devices' names, device 0 first.
   std::vector<std::string> deviceNames() { return port_.deviceNames(); }
-  // Opens the port; closes it.
-  void start() { port_.open(); }
+  // Opens the port on the chosen device; closes it.
+  void start();
   void end() { port_.close(); }
+
+  // The device to play through, numbered as deviceNames() has them. Before start()
+  // the one it opens; later a switch: note-off for every sounding note, close, open,
+  // then the instrument and the volumes. A device that is not there or will not open
+  // gives the built-in synthesizer (device 0), said on standard error; false then.
+  bool chooseOutput(unsigned device);
+  // The devices as they are now and the one played through. A chosen port that has
+  // gone meanwhile is given up for the built-in synthesizer here.
+  struct Outputs {
+    std::vector<std::string> names;
+    unsigned current = 0;
+  };
+  Outputs outputs();
   // Full volume, centred: once, when the window is first active.
   void sendInitialVolumes() { settings_.sendInitialVolumes(); }
 
@@ -78,6 +91,13 @@ public:
   int toneLength() const { return toneLength_; }
 
 private:
+  // Falls back to the built-in synthesizer when the chosen port is no longer among
+  // names; follows it when it only moved in the list.
+  void keepOutput(const std::vector<std::string>& names);
+  void keepOutput();
+  void fallBack(const std::string& why);
+  static void tellFallBack(const std::string& why);
+
   // Passes everything on to the display of the moment.
   struct RelayDisplay final : CoreDisplay {
     CoreDisplay* target = nullptr;
@@ -95,7 +115,10 @@ private:
   SoundSettings settings_;
   NoteSounder sounder_;
   MelodyPlayer player_;
-  int melody_ = -1; // none, until the window's creation picks the first
+  bool started_ = false;
+  unsigned chosenDevice_ = 0; // what start() opens
+  std::string outputName_;    // the chosen system port's name; empty: device 0
+  int melody_ = -1;           // none, until the window's creation picks the first
   int toneLength_ = ToneLengths::First;
 };
 
