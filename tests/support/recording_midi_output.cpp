@@ -13,8 +13,9 @@ std::vector<std::string> RecordingMidiOutput::deviceNames() {
 
 std::optional<MidiHandle> RecordingMidiOutput::open(unsigned device) {
   log_.add(QString("open %1").arg(device));
+  // Another device, another handle, so a call on the wrong one shows in the log.
   if (device < devices.size())
-    return Handle;
+    return Handle + device;
   return std::nullopt;
 }
 

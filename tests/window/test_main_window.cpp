@@ -222,8 +222,11 @@ private slots:
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
         shown << a;
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0]->text(), QString("Hilfe"));
+    QStringList captions;
+    for (QAction* a : shown)
+      captions << a->text();
+    // The output submenu has a suite of its own (test_output_menu).
+    QCOMPARE(captions, QStringList({"Hilfe", "MIDI-Ausgang"}));
     shown[0]->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());

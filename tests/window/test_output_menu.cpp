@@ -1,0 +1,140 @@
+// The "MIDI-Ausgang" submenu and the switch it makes, driven as a user does: the menu
+// opened by a right click, an entry triggered, keys pressed.
+#include "platform/guarded_application.h"
+#include "sound/instruments.h"
+#include "support/window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace sonvirel;
+using namespace sonvirel::test;
+
+namespace {
+
+// The submenu's entries as the menu opened by a right click shows them: "* " marks the
+// checked one.
+QStringList openMenu(WindowFixture& f) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          f.w().volumeCaption()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(f.w().volumeCaption(), &event);
+  QStringList entries;
+  for (QAction* a : f.w().outputMenu()->actions())
+    entries << (a->isChecked() ? "* " : "  ") + a->text();
+  f.w().popupMenu()->menu()->hide();
+  return entries;
+}
+
+void chooseEntry(WindowFixture& f, const QString& name) {
+  openMenu(f);
+  for (QAction* a : f.w().outputMenu()->actions())
+    if (a->text() == name)
+      a->trigger();
+}
+
+QString program() {
+  return QString("msg C0 %1 00 00")
+      .arg(QString::number(instrumentProgram(FirstInstrument), 16).toUpper(), 2, QChar('0'));
+}
+
+// The instrument and the volumes after a switch to the handle marked so ("" for device 0,
+// "@82 " for device 2), at full volume and centred as after the first activation.
+QStringList instrumentOn(const QString& marked, int device) {
+  return {"msg " + marked + program().mid(4), "port-volume " + marked + "65535",
+          device == 0 ? QString("device-volume 65535 65535")
+                      : QString("device-volume @%1 65535 65535").arg(device)};
+}
+
+} // namespace
+
+class OutputMenuTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void theMenuListsTheDevicesReadAfreshWithTheCurrentOneChecked() {
+    WindowFixture f;
+    f.midi.devices = {"Recording synth", "Port A", "Port B"};
+    f.activate();
+    QCOMPARE(openMenu(f), QStringList({"* Recording synth", "  Port A", "  Port B"}));
+    QCOMPARE(f.take(), QStringList({"devices"}));
+    chooseEntry(f, "Port B");
+    QCOMPARE(f.take(), QStringList({"devices", "devices", "close", "open 2"}) +
+                           instrumentOn("@83 ", 2));
+    f.midi.devices.push_back("Port C");
+    QCOMPARE(openMenu(f),
+             QStringList({"  Recording synth", "  Port A", "* Port B", "  Port C"}));
+    chooseEntry(f, "Recording synth");
+    QCOMPARE(f.take(), QStringList({"devices", "devices", "close @83", "open 0"}) +
+                           instrumentOn("", 0));
+    QVERIFY(f.errors.isEmpty());
+  }
+
+  // Chosen while a key sounds: the note ends on the old port before it closes; its own
+  // note-off later goes to the new one, which takes it as nothing.
+  void aSwitchDuringANoteTurnsItOffOnTheOldPortFirst() {
+    WindowFixture f;
+    f.midi.devices = {"Recording synth", "Port A"};
+    f.activate();
+    f.waits.duringWait(1, [&f] { chooseEntry(f, "Port A"); });
+    f.pressKey(60);
+    QCOMPARE(f.take(), instrumentOn("", 0) +
+                           QStringList({NoteOnEntry(60), "sleep 800", "devices", "devices",
+                                        NoteOffEntry(60), "close", "open 1"}) +
+                           instrumentOn("@82 ", 1) + QStringList({"msg @82 80 3C 7F 00"}));
+    // The next key plays on the port alone.
+    f.pressKey(62);
+    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@82 ", 1) +
+                           QStringList({"msg @82 90 3E 7F 00", "sleep 800",
+                                        "msg @82 80 3E 7F 00"}));
+  }
+
+  // A port that goes while chosen: found before the next sounding, or when the menu
+  // is read; the built-in synthesizer takes over and the key still sounds.
+  void aPortThatWentGivesTheBuiltInSynthesizerBack() {
+    WindowFixture f;
+    f.midi.devices = {"Recording synth", "Port A"};
+    f.activate();
+    chooseEntry(f, "Port A");
+    f.take();
+    f.midi.devices = {"Recording synth"};
+    f.pressKey(60);
+    QCOMPARE(f.take(), QStringList({"devices", "close @82", "open 0"}) + instrumentOn("", 0) +
+                           instrumentOn("", 0) +
+                           QStringList({NoteOnEntry(60), "sleep 800", NoteOffEntry(60)}));
+
+    f.midi.devices = {"Recording synth", "Port A"};
+    chooseEntry(f, "Port A");
+    f.take();
+    f.midi.devices = {"Recording synth"};
+    QCOMPARE(openMenu(f), QStringList({"* Recording synth"}));
+    QCOMPARE(f.take(), QStringList({"devices", "close @82", "open 0"}) + instrumentOn("", 0));
+    QVERIFY(f.errors.isEmpty());
+  }
+
+  // Another port went: the chosen one moved up a number and is opened there again.
+  void aPortThatMovedInTheListIsFollowed() {
+    WindowFixture f;
+    f.midi.devices = {"Recording synth", "Port A", "Port B"};
+    f.activate();
+    chooseEntry(f, "Port B");
+    f.take();
+    f.midi.devices = {"Recording synth", "Port B"};
+    f.pressKey(60);
+    QCOMPARE(f.take(), QStringList({"devices", "devices", "close @83", "open 1"}) +
+                           instrumentOn("@82 ", 1) + instrumentOn("@82 ", 1) +
+                           QStringList({"msg @82 90 3C 7F 00", "sleep 800",
+                                        "msg @82 80 3C 7F 00"}));
+  }
+};
+
+int main(int argc, char** argv) {
+  GuardedApplication app(argc, argv);
+  OutputMenuTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_output_menu.moc"
