@@ -3,6 +3,7 @@
 #include "app/device_listing.h"
 #include "app/output_choice.h"
 #include "audio/audio_driver_names.h"
+#include "audio/audio_environment.h"
 #include "sound/system_midi_output.h"
 #include "synth/soundfont_check.h"
 
@@ -105,6 +106,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
                     joined(offered));
   }
 
+  // Before any library looks: libjack would start a server, and both would talk on
+  // standard error.
+  if (parser.isSet(listDevicesOption) || parser.isSet(output))
+    prepareAudioEnvironment();
   if (parser.isSet(listDevicesOption)) {
     SystemMidiOutput output(options);
     std::fputs(listDevices(output).c_str(), stdout);
