@@ -62,14 +62,13 @@ private slots:
     QCOMPARE(openMenu(f), QStringList({"* Recording synth", "  Port A", "  Port B"}));
     QCOMPARE(f.take(), QStringList({"devices"}));
     chooseEntry(f, "Port B");
-    QCOMPARE(f.take(), QStringList({"devices", "devices", "close", "open 2"}) +
-                           instrumentOn("@83 ", 2));
+    QCOMPARE(f.take(),
+             QStringList({"devices", "devices", "close", "open 2"}) + instrumentOn("@83 ", 2));
     f.midi.devices.push_back("Port C");
-    QCOMPARE(openMenu(f),
-             QStringList({"  Recording synth", "  Port A", "* Port B", "  Port C"}));
+    QCOMPARE(openMenu(f), QStringList({"  Recording synth", "  Port A", "* Port B", "  Port C"}));
     chooseEntry(f, "Recording synth");
-    QCOMPARE(f.take(), QStringList({"devices", "devices", "close @83", "open 0"}) +
-                           instrumentOn("", 0));
+    QCOMPARE(f.take(),
+             QStringList({"devices", "devices", "close @83", "open 0"}) + instrumentOn("", 0));
     QVERIFY(f.errors.isEmpty());
   }
 
@@ -87,9 +86,9 @@ private slots:
                            instrumentOn("@82 ", 1) + QStringList({"msg @82 80 3C 7F 00"}));
     // The next key plays on the port alone.
     f.pressKey(62);
-    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@82 ", 1) +
-                           QStringList({"msg @82 90 3E 7F 00", "sleep 800",
-                                        "msg @82 80 3E 7F 00"}));
+    QCOMPARE(f.take(),
+             QStringList({"devices"}) + instrumentOn("@82 ", 1) +
+                 QStringList({"msg @82 90 3E 7F 00", "sleep 800", "msg @82 80 3E 7F 00"}));
   }
 
   // A port that goes while chosen: found before the next sounding, or when the menu
@@ -124,10 +123,10 @@ private slots:
     f.take();
     f.midi.devices = {"Recording synth", "Port B"};
     f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"devices", "devices", "close @83", "open 1"}) +
-                           instrumentOn("@82 ", 1) + instrumentOn("@82 ", 1) +
-                           QStringList({"msg @82 90 3C 7F 00", "sleep 800",
-                                        "msg @82 80 3C 7F 00"}));
+    QCOMPARE(f.take(),
+             QStringList({"devices", "devices", "close @83", "open 1"}) + instrumentOn("@82 ", 1) +
+                 instrumentOn("@82 ", 1) +
+                 QStringList({"msg @82 90 3C 7F 00", "sleep 800", "msg @82 80 3C 7F 00"}));
   }
 };
 
