@@ -138,7 +138,7 @@ private slots:
     for (const char* expected :
          {"Sonvirel " SONVIREL_VERSION, "Ton ausgeben", "Melodie spielen", "Leertaste", "F1", "Esc",
           "--soundfont DATEI", "SONVIREL_SOUNDFONT", "--audio-driver NAME", "--list-devices",
-          "-h, --help", "-v, --version", "man sonvirel"})
+          "--output GERÄT", "MIDI-Ausgang", "-h, --help", "-v, --version", "man sonvirel"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
   }
 
