@@ -32,6 +32,9 @@ bool SoundCore::chooseOutput(unsigned device) {
     chosenDevice_ = device;
     return true;
   }
+  // The one in use again: closing the built-in synthesizer would unload its soundfont.
+  if (device == 0 && port_.device() == 0 && outputName_.empty())
+    return true;
   if (device == 0) {
     outputName_.clear();
     port_.switchTo(0);
@@ -43,6 +46,8 @@ bool SoundCore::chooseOutput(unsigned device) {
     fallBack("MIDI output " + std::to_string(device) + " is not there any more");
     return false;
   }
+  if (device == port_.device() && names[device] == outputName_)
+    return true;
   outputName_ = names[device];
   if (!port_.switchTo(device)) {
     fallBack("the MIDI output '" + outputName_ + "' will not open");

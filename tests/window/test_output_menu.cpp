@@ -69,6 +69,13 @@ private slots:
     chooseEntry(f, "Recording synth");
     QCOMPARE(f.take(),
              QStringList({"devices", "devices", "close @83", "open 0"}) + instrumentOn("", 0));
+    // The checked one again changes nothing: no close, no open, no program.
+    chooseEntry(f, "Recording synth");
+    QCOMPARE(f.take(), QStringList({"devices"}));
+    chooseEntry(f, "Port A");
+    f.take();
+    chooseEntry(f, "Port A");
+    QCOMPARE(f.take(), QStringList({"devices", "devices"}));
     QVERIFY(f.errors.isEmpty());
   }
 
