@@ -24,6 +24,8 @@ public:
   // Hooks for tests that look at the moment of a call or make the listing fail.
   std::function<void()> onClose;
   bool failOnListing = false;
+  // Listed devices that will not open, as a port taken by another program.
+  std::vector<unsigned> unopenable;
 
   std::vector<std::string> deviceNames() override;
   std::optional<MidiHandle> open(unsigned device) override;

@@ -79,6 +79,55 @@ private slots:
     QVERIFY(f.errors.isEmpty());
   }
 
+  // --output as the core gets it before the window: that device opens in place of
+  // device 0, and takes the first activation's volumes.
+  void theCommandLineChoiceOpensAtTheStart() {
+    WindowFixture f;
+    f.midi.devices = {"Recording synth", "Port A", "Port B"};
+    f.outputDevice = 2;
+    f.window.reset();
+    f.take();
+    f.restart();
+    QCOMPARE(f.take(), QStringList({"devices", "devices", "open 2", "msg @83 C0 00 00 00"}));
+    QCOMPARE(f.activate(), QStringList({"device-volume @2 65535 65535", "port-volume @83 65535",
+                                        "device-volume @2 65535 65535"}));
+    f.pressKey(60);
+    // Whether the port is still there, before it sounds.
+    QCOMPARE(f.take(),
+             QStringList({"devices"}) + instrumentOn("@83 ", 2) +
+                 QStringList({"msg @83 90 3C 7F 00", "sleep 800", "msg @83 80 3C 7F 00"}));
+  }
+
+  // A port that is gone by the start, or will not open, gives device 0 instead.
+  void aCommandLineChoiceThatFailsGivesDeviceZero_data() {
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList two = {"Recording synth", "Port A"};
+    QTest::newRow("gone") << QStringList({"Recording synth"})
+                          << QStringList({"devices", "devices", "open 0", "msg C0 00 00 00"});
+    QTest::newRow("will not open")
+        << two
+        << QStringList(
+               {"devices", "devices", "open 1", "msg @0 C0 00 00 00", "close @0", "open 0"}) +
+               instrumentOn("", 0).mid(0, 2) + QStringList({"device-volume 32000 32000"});
+  }
+  void aCommandLineChoiceThatFailsGivesDeviceZero() {
+    QFETCH(QStringList, devices);
+    QFETCH(QStringList, expected);
+    WindowFixture f;
+    f.outputDevice = 1;
+    f.midi.devices.clear();
+    for (const QString& name : devices)
+      f.midi.devices.push_back(name.toStdString());
+    f.midi.unopenable = {1};
+    f.window.reset();
+    f.take();
+    f.restart();
+    QCOMPARE(f.take(), expected);
+    f.pressKey(60);
+    QCOMPARE(f.take().filter("@").join(", "), QString());
+  }
+
   // Chosen while a key sounds: the note ends on the old port before it closes; its own
   // note-off later goes to the new one, which takes it as nothing.
   void aSwitchDuringANoteTurnsItOffOnTheOldPortFirst() {
