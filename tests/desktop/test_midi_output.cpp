@@ -12,6 +12,7 @@
 #include "x_display.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -76,6 +77,60 @@ private slots:
     QVERIFY(!onset(recorder_->take(mark, 1.0)));
     QVERIFY2(!program().errorOutput().contains("built-in synthesizer"),
              qPrintable(program().errorOutput()));
+  }
+
+  // Through the right-click menu, with the keys a user can use there: back to the
+  // built-in synthesizer (heard, and nothing more at the port), then the port again.
+  void theSubmenuSwitchesAndSwitchesBack() {
+    const auto chooseEntry = [this](int downs) {
+      program().click(375, 470, 3);
+      for (const char* key : {"Down", "Down", "Right"})
+        program().key(key);
+      for (int i = 0; i < downs; ++i)
+        program().key("Down");
+      program().key("Return");
+    };
+    int x = 0, y = 0;
+    layout::keyPoint(62, x, y);
+    const int before = static_cast<int>(probe_->received().size());
+    chooseEntry(0);
+    awaitQuiet();
+    const std::size_t mark = recorder_->position();
+    program().click(x, y);
+    QVERIFY2(onset(recorder_->take(mark, 4.0)), "the built-in synthesizer was not heard");
+    QCOMPARE(probe_->received().size(), before);
+
+    chooseEntry(1);
+    program().click(x, y);
+    QVERIFY2(probe_->awaitMessage("80 3E 7F", milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    const QString instrument = "C0 " + hexByte(instrumentProgram(FirstInstrument));
+    QCOMPARE(probe_->received().mid(before),
+             QStringList({instrument, "B0 07 7F", "B0 0A 40", instrument, "B0 07 7F", "B0 0A 40",
+                          "90 3E 7F", "80 3E 7F"}));
+  }
+
+  // A port that fits several, or none, ends the program before its window: one line,
+  // status 2.
+  void aPortNamedAmbiguouslyOrNotAtAllIsRefused() {
+    const std::string second = probeName() + "-2";
+    JackMidiProbe other(second);
+    QVERIFY(other.open());
+    const QString part = QString::fromStdString(probeName()).toUpper();
+    const struct {
+      QString wanted, said;
+    } rows[] = {{part, "fits several MIDI outputs"}, {"no-such-port", "name contains"}};
+    for (const auto& row : rows) {
+      QProcess run;
+      run.setProgram(SONVIREL_EXECUTABLE);
+      run.setArguments({"--output", row.wanted});
+      run.start();
+      QVERIFY(run.waitForFinished(20000));
+      QCOMPARE(run.exitCode(), 2);
+      const QString err = QString::fromUtf8(run.readAllStandardError());
+      QVERIFY2(err.startsWith("sonvirel: ") && err.contains(row.said) && err.count('\n') == 1,
+               qPrintable(err));
+    }
   }
 
   // The port goes while chosen: the next key says so on standard error and sounds
