@@ -42,6 +42,10 @@ private slots:
     x_ = XDisplay::open();
     QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
     recorder_ = std::make_unique<SinkRecorder>();
+    // The tests' JACK server, for the probe and the program alike.
+    const QByteArray jack = qgetenv("SONVIREL_JACK_SERVER");
+    QVERIFY2(!jack.isEmpty(), "needs the tests' JACK server (with_servers.sh starts it)");
+    qputenv("JACK_DEFAULT_SERVER", jack);
     probe_ = std::make_unique<JackMidiProbe>(probeName());
     QVERIFY2(probe_->open(), "needs the tests' JACK server (with_servers.sh starts it)");
     // A part of the port's name, in another case.

@@ -46,11 +46,14 @@ export HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
 if [ "$audio" = yes ]; then
   "$here/pulse_server.sh" start "$dir"
   export PULSE_SERVER=unix:$dir/pulse/runtime/native PULSE_CLIENTCONFIG=$dir/pulse/client.conf
-  # A server name of our own: a user's JACK server, if any, stays out of it.
-  export JACK_DEFAULT_SERVER=sonvirel-tests-$$ JACK_NO_START_SERVER=1
-  jackd --no-realtime -d dummy -r 48000 -p 256 >"$dir/jack.log" 2>&1 &
+  # A server name of our own: a user's JACK server, if any, stays out of it. Only a
+  # test that wants MIDI ports names it (as JACK_DEFAULT_SERVER); to the others there
+  # is no JACK, which would otherwise carry the sound when PulseAudio is stopped.
+  export SONVIREL_JACK_SERVER=sonvirel-tests-$$ JACK_NO_START_SERVER=1
+  JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER jackd --no-realtime -d dummy -r 48000 -p 256 \
+    >"$dir/jack.log" 2>&1 &
   jack_pid=$!
-  if ! jack_wait -w -t 10 >/dev/null 2>&1; then
+  if ! JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER jack_wait -w -t 10 >/dev/null 2>&1; then
     echo "with_servers.sh: JACK did not start; its log:" >&2
     cat "$dir/jack.log" >&2
     exit 1
