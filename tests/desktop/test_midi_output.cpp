@@ -83,6 +83,19 @@ private slots:
              qPrintable(program().errorOutput()));
   }
 
+  // "M" mutes and unmutes: the channel volume goes to 0 and back, the pan stays.
+  void muteGoesOutAsChannelVolume() {
+    const qsizetype before = probe_->received().size();
+    click(layout::MuteButton);
+    QVERIFY2(probe_->awaitCount(before + 2, milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    click(layout::MuteButton);
+    QVERIFY2(probe_->awaitCount(before + 4, milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    QCOMPARE(probe_->received().mid(before),
+             QStringList({"B0 07 00", "B0 0A 40", "B0 07 7F", "B0 0A 40"}));
+  }
+
   // Through the right-click menu, with the keys a user can use there: back to the
   // built-in synthesizer (heard, and nothing more at the port), then the port again.
   void theSubmenuSwitchesAndSwitchesBack() {

@@ -39,8 +39,17 @@ QStringList JackMidiProbe::received() const {
 }
 
 bool JackMidiProbe::awaitMessage(const QString& last, std::chrono::milliseconds timeout) const {
+  return awaitWhere([&](const QStringList& got) { return got.contains(last); }, timeout);
+}
+
+bool JackMidiProbe::awaitCount(qsizetype count, std::chrono::milliseconds timeout) const {
+  return awaitWhere([&](const QStringList& got) { return got.size() >= count; }, timeout);
+}
+
+bool JackMidiProbe::awaitWhere(const std::function<bool(const QStringList&)>& done,
+                               std::chrono::milliseconds timeout) const {
   const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!received().contains(last)) {
+  while (!done(received())) {
     if (std::chrono::steady_clock::now() > end)
       return false;
     QThread::msleep(10);

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -27,8 +28,12 @@ public:
   QStringList received() const;
   // Waits until a message equal to last has arrived; false at the timeout.
   bool awaitMessage(const QString& last, std::chrono::milliseconds timeout) const;
+  // Waits until at least count messages have arrived; false at the timeout.
+  bool awaitCount(qsizetype count, std::chrono::milliseconds timeout) const;
 
 private:
+  bool awaitWhere(const std::function<bool(const QStringList&)>& done,
+                  std::chrono::milliseconds timeout) const;
   static void onMessage(double, std::vector<unsigned char>* bytes, void* self);
 
   mutable std::mutex mutex_;
