@@ -96,6 +96,20 @@ private slots:
              QStringList({"B0 07 00", "B0 0A 40", "B0 07 7F", "B0 0A 40"}));
   }
 
+  // The balance at its left end is pan 0; "II" centres it again at 64.
+  void balanceGoesOutAsPan() {
+    click(layout::BalanceBar);
+    program().key("Home");
+    QVERIFY2(probe_->awaitMessage("B0 0A 00", milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    const qsizetype before = probe_->received().size();
+    QCOMPARE(probe_->received().mid(before - 2), QStringList({"B0 07 7F", "B0 0A 00"}));
+    click(layout::CentreButton);
+    QVERIFY2(probe_->awaitCount(before + 2, milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    QCOMPARE(probe_->received().mid(before), QStringList({"B0 07 7F", "B0 0A 40"}));
+  }
+
   // Through the right-click menu, with the keys a user can use there: back to the
   // built-in synthesizer (heard, and nothing more at the port), then the port again.
   void theSubmenuSwitchesAndSwitchesBack() {
