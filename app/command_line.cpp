@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
 #include "app/device_listing.h"
+#include "app/output_choice.h"
 #include "audio/audio_driver_names.h"
+#include "audio/audio_environment.h"
 #include "sound/system_midi_output.h"
 #include "synth/soundfont_check.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <variant>
 
 namespace sonvirel {
 namespace {
@@ -32,7 +35,8 @@ std::string joined(const std::vector<std::string>& names) {
 
 } // namespace
 
-std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options) {
+std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options,
+                                     unsigned& outputDevice) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -60,8 +64,13 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
       "NAME");
   const QCommandLineOption listDevicesOption(
       "list-devices", "List the MIDI output devices, the built-in synthesizer first, and exit.");
+  const QCommandLineOption output(
+      "output",
+      "Play through this MIDI output: its number as --list-devices prints it, or a part of "
+      "its name (default: 0, the built-in synthesizer).",
+      "PORT");
   for (const QCommandLineOption& option :
-       {help, version, soundfont, audioDriver, listDevicesOption})
+       {help, version, soundfont, audioDriver, listDevicesOption, output})
     parser.addOption(option);
 
   if (!parser.parse(arguments))
@@ -97,10 +106,24 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
                     joined(offered));
   }
 
+  // Before any library looks: libjack would start a server, and both would talk on
+  // standard error.
+  if (parser.isSet(listDevicesOption) || parser.isSet(output))
+    prepareAudioEnvironment();
   if (parser.isSet(listDevicesOption)) {
     SystemMidiOutput output(options);
     std::fputs(listDevices(output).c_str(), stdout);
     return 0;
+  }
+  outputDevice = 0;
+  if (parser.isSet(output)) {
+    // Only the names: the built-in synthesizer is not made here.
+    SystemMidiOutput outputs(options);
+    const std::variant<unsigned, std::string> found =
+        findOutput(outputs.deviceNames(), parser.value(output).toLocal8Bit().toStdString());
+    if (const std::string* problem = std::get_if<std::string>(&found))
+      return refuse(*problem);
+    outputDevice = std::get<unsigned>(found);
   }
   return std::nullopt;
 }

@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
   // MIDI libraries.
   prepareAudioEnvironment();
   BuiltinSynthOptions synthOptions;
-  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, synthOptions))
+  unsigned outputDevice = 0;
+  if (const std::optional<int> exitStatus =
+          handleCommandLine(argc, argv, synthOptions, outputDevice))
     return *exitStatus;
   synthOptions.preloadPrograms = choosablePrograms();
   synthOptions.onNoteOn = noteOnProbe();
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
   SystemWaits waits;
   SystemMidiInput input;
   SoundCore core(output, waits, {}, &input);
+  // Before the window, which starts the core on it.
+  core.chooseOutput(outputDevice);
 
   MainWindow window(core, errorBox);
   if (const QScreen* screen = window.screen()) {

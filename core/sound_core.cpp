@@ -88,7 +88,94 @@ void SoundCore::chooseInstrument(int index) {
     settings_.applyInstrument();
 }
 
+void SoundCore::start() {
+  started_ = true;
+  if (chosenDevice_ == 0) {
+    port_.open();
+    return;
+  }
+  const std::vector<std::string> names = port_.deviceNames();
+  if (chosenDevice_ >= names.size()) {
+    port_.open();
+    tellFallBack("MIDI output " + std::to_string(chosenDevice_) + " is not there");
+    return;
+  }
+  outputName_ = names[chosenDevice_];
+  if (!port_.open(chosenDevice_))
+    fallBack("the MIDI output '" + outputName_ + "' will not open");
+}
+
+bool SoundCore::chooseOutput(unsigned device) {
+  if (!started_) {
+    chosenDevice_ = device;
+    return true;
+  }
+  // The one in use again: closing the built-in synthesizer would unload its soundfont.
+  if (device == 0 && port_.device() == 0 && outputName_.empty())
+    return true;
+  if (device == 0) {
+    outputName_.clear();
+    port_.switchTo(0);
+    settings_.applyInstrument();
+    return true;
+  }
+  const std::vector<std::string> names = port_.deviceNames();
+  if (device >= names.size()) {
+    fallBack("MIDI output " + std::to_string(device) + " is not there any more");
+    return false;
+  }
+  if (device == port_.device() && names[device] == outputName_)
+    return true;
+  outputName_ = names[device];
+  if (!port_.switchTo(device)) {
+    fallBack("the MIDI output '" + outputName_ + "' will not open");
+    return false;
+  }
+  settings_.applyInstrument();
+  return true;
+}
+
+void SoundCore::tellFallBack(const std::string& why) {
+  std::fprintf(stderr, "Sonvirel: %s; playing through the built-in synthesizer.\n", why.c_str());
+}
+
+void SoundCore::fallBack(const std::string& why) {
+  tellFallBack(why);
+  outputName_.clear();
+  port_.switchTo(0);
+  settings_.applyInstrument();
+}
+
+SoundCore::Outputs SoundCore::outputs() {
+  Outputs outputs{port_.deviceNames(), 0};
+  keepOutput(outputs.names);
+  outputs.current = port_.device();
+  return outputs;
+}
+
+void SoundCore::keepOutput() {
+  // Device 0 is always there: the usual case asks nothing of the system.
+  if (!outputName_.empty())
+    keepOutput(port_.deviceNames());
+}
+
+void SoundCore::keepOutput(const std::vector<std::string>& names) {
+  if (outputName_.empty())
+    return;
+  const unsigned device = port_.device();
+  if (device < names.size() && names[device] == outputName_)
+    return;
+  const auto moved = std::find(names.begin(), names.end(), outputName_);
+  if (moved == names.end()) {
+    fallBack("the MIDI output '" + outputName_ + "' has gone");
+    return;
+  }
+  // Another port went: the same one, under its new number.
+  chooseOutput(static_cast<unsigned>(moved - names.begin()));
+}
+
 void SoundCore::playKey(NoteNumber note) {
+  keepOutput();
   settings_.applyInstrument();
   sounder_.playNote(note, KeyNoteMs);
 }
@@ -100,6 +187,7 @@ void SoundCore::pressNote(NoteNumber note, std::uint8_t velocity) {
     releasedWhilePressing_.reset(n);
     return;
   }
+  keepOutput();
   settings_.applyInstrument();
   pressing_.set(n);
   releasedWhilePressing_.reset(n);
@@ -125,14 +213,22 @@ void SoundCore::releaseNote(NoteNumber note) {
   sounder_.noteOff(note, NoteSounder::Velocity);
 }
 
-void SoundCore::playStaffNote(NoteNumber note) { sounder_.playNote(note, KeyNoteMs); }
+void SoundCore::playStaffNote(NoteNumber note) {
+  keepOutput();
+  sounder_.playNote(note, KeyNoteMs);
+}
 
 void SoundCore::playTone(int hz) {
+  keepOutput();
   settings_.applyInstrument();
   sounder_.playFrequency(hz, ToneMs);
 }
 
-void SoundCore::playOrStopMelody() { player_.playOrStop(melody_, toneLength_); }
+void SoundCore::playOrStopMelody() {
+  if (!playback_.active())
+    keepOutput();
+  player_.playOrStop(melody_, toneLength_);
+}
 
 void SoundCore::chooseToneLength(int ms) {
   toneLength_ = std::clamp(ms, ToneLengths::Min, ToneLengths::Max);

@@ -56,9 +56,22 @@ public:
 
   // The output devices' names, device 0 first.
   std::vector<std::string> deviceNames() { return port_.deviceNames(); }
-  // Opens the port; ends the MIDI input, then closes the port.
-  void start() { port_.open(); }
+  // Opens the port on the chosen device; ends the MIDI input, then closes the port.
+  void start();
   void end();
+
+  // The device to play through, numbered as deviceNames() has them. Before start()
+  // the one it opens; later a switch: note-off for every sounding note, close, open,
+  // then the instrument and the volumes. A device that is not there or will not open
+  // gives the built-in synthesizer (device 0), said on standard error; false then.
+  bool chooseOutput(unsigned device);
+  // The devices as they are now and the one played through. A chosen port that has
+  // gone meanwhile is given up for the built-in synthesizer here.
+  struct Outputs {
+    std::vector<std::string> names;
+    unsigned current = 0;
+  };
+  Outputs outputs();
 
   // The MIDI input ports' names, as they are now.
   std::vector<std::string> inputNames();
@@ -107,6 +120,12 @@ private:
   bool connectInput();
   void disconnectInput();
   void watchInput();
+  // Falls back to the built-in synthesizer when the chosen port is no longer among
+  // names; follows it when it only moved in the list.
+  void keepOutput(const std::vector<std::string>& names);
+  void keepOutput();
+  void fallBack(const std::string& why);
+  static void tellFallBack(const std::string& why);
 
   // Passes everything on to the display of the moment.
   struct RelayDisplay final : CoreDisplay {
@@ -128,7 +147,10 @@ private:
   // Notes whose pressNote is still running, and those released meanwhile.
   std::bitset<128> pressing_;
   std::bitset<128> releasedWhilePressing_;
-  int melody_ = -1; // none, until the window's creation picks the first
+  bool started_ = false;
+  unsigned chosenDevice_ = 0; // what start() opens
+  std::string outputName_;    // the chosen system port's name; empty: device 0
+  int melody_ = -1;           // none, until the window's creation picks the first
   int toneLength_ = ToneLengths::First;
 
   MidiInput* const input_;

@@ -2,14 +2,33 @@
 
 namespace sonvirel {
 
-void MidiPort::open() {
-  if (const std::optional<MidiHandle> opened = output_.open(0)) {
+bool MidiPort::openDevice(unsigned device) {
+  device_ = device;
+  for (std::atomic<bool>& note : sounding_)
+    note.store(false);
+  if (const std::optional<MidiHandle> opened = output_.open(device)) {
     opened_ = *opened;
     enter(State::Open);
-  } else {
-    enter(State::OpenFailed);
+    return true;
   }
+  enter(State::OpenFailed);
+  return false;
+}
+
+bool MidiPort::open(unsigned device) {
+  const bool opened = openDevice(device);
   sendProgramChange(0);
+  return opened;
+}
+
+bool MidiPort::switchTo(unsigned device) {
+  // A note left on would hang on the old device for good.
+  for (std::size_t note = 0; note < sounding_.size(); ++note) {
+    if (sounding_[note].load())
+      send({ShortMessage::NoteOff, static_cast<std::uint8_t>(note), 0x7F});
+  }
+  close();
+  return openDevice(device);
 }
 
 void MidiPort::enter(State state) {
@@ -29,7 +48,12 @@ MidiHandle MidiPort::handleFor(State state) const {
   return NoHandle;
 }
 
-void MidiPort::send(ShortMessage message) { output_.send(target(), message); }
+void MidiPort::send(ShortMessage message) {
+  const std::uint8_t kind = message.status & 0xF0;
+  if (kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff)
+    sounding_[message.data1 & 0x7F].store(kind == ShortMessage::NoteOn && message.data2 > 0);
+  output_.send(target(), message);
+}
 
 void MidiPort::sendProgramChange(std::uint8_t program) {
   send({ShortMessage::ProgramChange, program, 0});
@@ -40,7 +64,7 @@ void MidiPort::setPortVolume(std::uint16_t volume) {
 }
 
 void MidiPort::setDeviceVolume(StereoVolume volume) {
-  output_.setVolume(VolumeTarget::device(0), volume);
+  output_.setVolume(VolumeTarget::device(device_), volume);
 }
 
 void MidiPort::close() {

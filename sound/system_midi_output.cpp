@@ -1,5 +1,7 @@
 #include "sound/system_midi_output.h"
 
+#include "midi/general_midi_volume.h"
+
 #include <cstdio>
 
 namespace sonvirel {
@@ -117,6 +119,7 @@ std::optional<MidiHandle> SystemMidiOutput::open(unsigned device) {
       if (!opened.port)
         return std::nullopt;
     }
+    opened.device = device;
     const MidiHandle handle = nextHandle();
     opened_.emplace(handle, std::move(opened));
     return handle;
@@ -140,11 +143,17 @@ void SystemMidiOutput::setVolume(VolumeTarget target, StereoVolume volume) {
   neverThrowing([&] {
     std::lock_guard lock(mutex_);
     if (target.kind == VolumeTarget::Kind::Handle) {
-      // A system port's volume is the port's own business.
+      // A system port hears the volume once, from the device volume below.
       auto it = opened_.find(target.value);
       if (it == opened_.end() || !it->second.synth)
         return;
     } else if (target.value != 0) {
+      // A system port hears volume and balance as General MIDI has them.
+      for (auto& [handle, opened] : opened_) {
+        if (opened.port && opened.device == target.value)
+          for (const ShortMessage& message : GeneralMidiVolume::of(volume).messages())
+            opened.port->send(message);
+      }
       return;
     }
     synthVolume_ = volume;

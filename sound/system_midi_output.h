@@ -39,6 +39,7 @@ private:
   struct Opened {
     std::shared_ptr<BuiltinSynth> synth; // one of the two is set
     std::unique_ptr<SystemPort> port;
+    unsigned device = 0;
   };
 
   std::shared_ptr<BuiltinSynth> takeSynth();

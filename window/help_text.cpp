@@ -39,6 +39,9 @@ constexpr Entry WaysToPlay[] = {
     {"Melodien", "in der Liste eine der fünf Melodien oder „Sound von PI“ wählen und „Melodie "
                  "spielen“ drücken; derselbe Knopf heißt dann „Stop“ und hält die Melodie an. "
                  "„Tonlänge“ setzt die Grundlänge eines Tons, 400 bis 1200 ms."},
+    {"MIDI-Ausgang",
+     "im Menü der rechten Maustaste: der eingebaute Synthesizer oder ein MIDI-Anschluss des "
+     "Systems. Verschwindet der gewählte Anschluss, spielt wieder der eingebaute Synthesizer."},
 };
 
 constexpr Entry Keys[] = {
@@ -58,6 +61,8 @@ constexpr Entry Options[] = {
                             "(sonst über den ersten, der geht)."},
     {"--list-devices", "listet die MIDI-Ausgabegeräte, den eingebauten Synthesizer zuerst, und "
                        "endet."},
+    {"--output GERÄT", "spielt über dieses MIDI-Ausgabegerät: seine Nummer aus --list-devices "
+                       "oder ein Teil seines Namens."},
     {"-h, --help", "zeigt die Optionen und endet."},
     {"-v, --version", "zeigt die Version und endet."},
 };

@@ -34,7 +34,7 @@ void fill(QMenu& inputs, SoundCore& core) {
 
 void addInputMenu(QMenu& menu, SoundCore& core) {
   QMenu* inputs = menu.addMenu(QStringLiteral("MIDI-Eingang"));
-  inputs->setObjectName("inputMenu");
+  inputs->setObjectName("MidiEingang1");
   QObject::connect(inputs, &QMenu::aboutToShow, inputs,
                    [inputs, &core] { guardedIn(*inputs, [&] { fill(*inputs, core); }); });
 }

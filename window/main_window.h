@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace sonvirel {
@@ -64,6 +65,8 @@ private:
   void onToneButtonClicked();
   void onPlayStopClicked();
   void onCloseChosen();
+  void onMenuOpening();
+  void onOutputChosen(unsigned device);
 
   // CoreDisplay
   void showVolume(int volume) override;
@@ -99,6 +102,7 @@ private:
   QPushButton* playStopButton_ = nullptr;
   ListBox* melodyList_ = nullptr;
   PopupMenu* popupMenu_ = nullptr;
+  QMenu* outputMenu_ = nullptr; // "MIDI-Ausgang": the devices, the current one checked
 
   SoundCore& core_;
   ErrorReporter& errors_;

@@ -17,10 +17,12 @@
 #include "window/toolkit/track_bar.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace sonvirel {
@@ -185,6 +187,11 @@ void MainWindow::buildPopupMenu() {
   popupMenu_ = new PopupMenu(this);
   popupMenu_->setObjectName("PM1");
   popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true).action->setObjectName("Hilfe1");
+  outputMenu_ = popupMenu_->menu()->addMenu("MIDI-Ausgang");
+  outputMenu_->setObjectName("MidiAusgang1");
+  // Read afresh on every opening: ports come and go while the program runs.
+  connect(popupMenu_->menu(), &QMenu::aboutToShow, this,
+          [this] { guarded(errors_, [this] { onMenuOpening(); }); });
   PopupMenu::Item& close =
       popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false);
   close.action->setObjectName("x1");

@@ -44,6 +44,29 @@ private slots:
                                       "port-volume @0 100", "close @0"}));
   }
 
+  // Every note still on ends on the old handle before it closes; the new device then
+  // takes the device volume. The program goes out from the caller, not from here.
+  void aSwitchEndsTheSoundingNotesClosesAndOpens() {
+    midi.devices = {"Synth", "Port one", "Port two"};
+    MidiPort port(midi);
+    port.open();
+    port.send({0x90, 60, 127});
+    port.send({0x90, 64, 127});
+    port.send({0x90, 67, 127});
+    port.send({0x80, 60, 127});
+    port.send({0x90, 64, 0}); // a note-on at velocity 0 ends it too
+    QVERIFY(port.switchTo(2));
+    port.setDeviceVolume({1, 2});
+    port.send({0x90, 72, 127});
+    QVERIFY(!port.switchTo(7));
+    QCOMPARE(port.device(), 7u);
+    QCOMPARE(log.take(),
+             QStringList({"open 0", "msg C0 00 00 00", "msg 90 3C 7F 00", "msg 90 40 7F 00",
+                          "msg 90 43 7F 00", "msg 80 3C 7F 00", "msg 90 40 00 00",
+                          "msg 80 43 7F 00", "close", "open 2", "device-volume @2 1 2",
+                          "msg @83 90 48 7F 00", "msg @83 80 48 7F 00", "close @83", "open 7"}));
+  }
+
   void deviceNamesAreTheOutputsInOrder() {
     midi.devices = {"Synth", "Port one", "Port two"};
     MidiPort port(midi);

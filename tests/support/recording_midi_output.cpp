@@ -1,5 +1,6 @@
 #include "support/recording_midi_output.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sonvirel::test {
@@ -13,8 +14,10 @@ std::vector<std::string> RecordingMidiOutput::deviceNames() {
 
 std::optional<MidiHandle> RecordingMidiOutput::open(unsigned device) {
   log_.add(QString("open %1").arg(device));
-  if (device < devices.size())
-    return Handle;
+  // Another device, another handle, so a call on the wrong one shows in the log.
+  if (device < devices.size() &&
+      std::find(unopenable.begin(), unopenable.end(), device) == unopenable.end())
+    return Handle + device;
   return std::nullopt;
 }
 

@@ -12,7 +12,8 @@ namespace sonvirel::test {
 // Records every MIDI call in the shared log, in a form that reads like the bytes sent:
 //   devices, open 0, msg 90 3C 7F 00, port-volume 65535,
 //   device-volume 65535 65535 (left, right), close.
-// A call on a handle other than the one it opened is marked with that handle.
+// Device 0 opens as Handle, device N as Handle + N; a call on a handle other than
+// Handle is marked with it ("msg @82 ...", "close @82").
 class RecordingMidiOutput final : public MidiOutput {
 public:
   explicit RecordingMidiOutput(CallLog& log) : log_(log) {}
@@ -23,6 +24,8 @@ public:
   // Hooks for tests that look at the moment of a call or make the listing fail.
   std::function<void()> onClose;
   bool failOnListing = false;
+  // Listed devices that will not open, as a port taken by another program.
+  std::vector<unsigned> unopenable;
 
   std::vector<std::string> deviceNames() override;
   std::optional<MidiHandle> open(unsigned device) override;

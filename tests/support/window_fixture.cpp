@@ -17,6 +17,7 @@ WindowFixture::WindowFixture(QString melodyFolder) : melodyFolder_(std::move(mel
 
 void WindowFixture::start() {
   core = std::make_unique<SoundCore>(midi, waits, melodyFolder_, &input);
+  core->chooseOutput(outputDevice);
   window = std::make_unique<MainWindow>(*core, *this);
 }
 

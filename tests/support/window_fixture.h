@@ -43,6 +43,9 @@ public:
 
   CallLog log;
   RecordingMidiOutput midi{log};
+  // The device the command line chose, passed to the core before the window, as the
+  // entry does; read by restart().
+  unsigned outputDevice = 0;
   FakeWaits waits{log};
   FakeMidiInput input{log};
   QStringList errors;

@@ -312,7 +312,8 @@ private slots:
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
     QApplication::sendEvent(menu, &typed);
     menu->hide();
-    QCOMPARE(f.take(), instrument + QStringList({on(48), off(48)}));
+    // Opening the menu reads the output devices afresh.
+    QCOMPARE(f.take(), instrument + QStringList({on(48), "devices", off(48)}));
     QCOMPARE(f.w().key(48)->brushColour(), QColor(Qt::white));
   }
 

@@ -222,8 +222,9 @@ private slots:
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
         shown << a->text();
-    // "Hilfe" first; the rest are what came with the MIDI and computer keyboards.
-    QCOMPARE(shown, QStringList({"Hilfe", "MIDI-Eingang", "Tastenbuchstaben"}));
+    // "Hilfe" first; the rest came with the MIDI and computer keyboards, each with a
+    // suite of its own.
+    QCOMPARE(shown, QStringList({"Hilfe", "MIDI-Ausgang", "MIDI-Eingang", "Tastenbuchstaben"}));
     f.w().popupMenu()->menu()->actions().first()->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());

@@ -31,7 +31,7 @@ bool headIsBlue(MainWindowProbe w, int note) {
 
 // Opens the popup menu's "MIDI-Eingang" and picks the entry with that caption.
 QStringList chooseInput(WindowFixture& f, const QString& caption) {
-  auto* inputs = f.window->findChild<QMenu*>("inputMenu");
+  auto* inputs = f.window->findChild<QMenu*>("MidiEingang1");
   Q_ASSERT(inputs);
   inputs->popup(QPoint(0, 0)); // read afresh as it opens
   QStringList entries;
@@ -195,7 +195,7 @@ private slots:
     WindowFixture f;
     f.input.ports = {"Flaky"};
     f.activate();
-    auto* inputs = f.window->findChild<QMenu*>("inputMenu");
+    auto* inputs = f.window->findChild<QMenu*>("MidiEingang1");
     inputs->popup(QPoint(0, 0));
     inputs->hide();
     f.input.ports.clear(); // gone between the listing and the choice

@@ -25,7 +25,8 @@ QString errorFileName() {
 
 } // namespace
 
-RunningProgram::RunningProgram(XDisplay& x, Build build) : x_(x), errorFile_(errorFileName()) {
+RunningProgram::RunningProgram(XDisplay& x, Build build, const QStringList& arguments)
+    : x_(x), errorFile_(errorFileName()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -35,6 +36,7 @@ RunningProgram::RunningProgram(XDisplay& x, Build build) : x_(x), errorFile_(err
   process_.setStandardErrorFile(errorFile_);
   process_.setStandardOutputFile(QProcess::nullDevice());
   process_.setProgram(build == Build::Timed ? SONVIREL_TIMED_EXECUTABLE : SONVIREL_EXECUTABLE);
+  process_.setArguments(arguments);
   process_.start();
   if (!process_.waitForStarted(10000))
     return;

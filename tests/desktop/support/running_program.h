@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -24,8 +25,10 @@ public:
             // synthesizer, by the steady clock
   };
 
-  // Starts the program and waits until its window "Gammaro" shows the keyboard.
-  explicit RunningProgram(XDisplay& x, Build build = Build::AsUsed);
+  // Starts the program with the arguments and waits until its window "Gammaro" shows
+  // the keyboard.
+  explicit RunningProgram(XDisplay& x, Build build = Build::AsUsed,
+                          const QStringList& arguments = {});
   ~RunningProgram(); // kills it if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command with what the desktop tests need, and stops it all afterwards,
-# whatever happens: Xvfb on a free display, and a PulseAudio server of our own with a
-# null sink (pulse_server.sh). Everything lives in one temporary directory, HOME and
+# whatever happens: Xvfb on a free display, a PulseAudio server of our own with a
+# null sink (pulse_server.sh), and a JACK server of our own on its dummy back-end, so
+# that real MIDI ports exist without a sound card or an ALSA sequencer (the program's
+# audio still goes to PulseAudio, which it tries first). Everything lives in one temporary directory, HOME and
 # XDG_RUNTIME_DIR included, so nothing of the user's or the machine's is touched.
 # This is the one place that starts Xvfb; benchmarks that want no audio server ask
 # for the display alone.
@@ -15,9 +17,14 @@ if [ "${1:-}" = --display-only ]; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonvirel-desktop.XXXXXX")
 xvfb_pid=
+jack_pid=
 
 cleanup() {
   [ "$audio" = no ] || "$here/pulse_server.sh" stop "$dir" || true
+  if [ -n "$jack_pid" ]; then
+    kill "$jack_pid" 2>/dev/null || true
+    wait "$jack_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -39,6 +46,18 @@ export HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
 if [ "$audio" = yes ]; then
   "$here/pulse_server.sh" start "$dir"
   export PULSE_SERVER=unix:$dir/pulse/runtime/native PULSE_CLIENTCONFIG=$dir/pulse/client.conf
+  # A server name of our own: a user's JACK server, if any, stays out of it. Only a
+  # test that wants MIDI ports names it (as JACK_DEFAULT_SERVER); to the others there
+  # is no JACK, which would otherwise carry the sound when PulseAudio is stopped.
+  export SONVIREL_JACK_SERVER=sonvirel-tests-$$ JACK_NO_START_SERVER=1
+  JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER jackd --no-realtime -d dummy -r 48000 -p 256 \
+    >"$dir/jack.log" 2>&1 &
+  jack_pid=$!
+  if ! JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER jack_wait -w -t 10 >/dev/null 2>&1; then
+    echo "with_servers.sh: JACK did not start; its log:" >&2
+    cat "$dir/jack.log" >&2
+    exit 1
+  fi
 fi
 export SONVIREL_DESKTOP_DIR=$dir
 # Children of ours must not find the user's session bus either.

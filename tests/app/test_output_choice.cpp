@@ -1,0 +1,52 @@
+// Which device --output names, or why none: every form in one table.
+#include "app/output_choice.h"
+
+#include <QTest>
+
+using namespace sonvirel;
+
+class OutputChoiceTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void findOutput_data() {
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<int>("device"); // -1: refused
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("number 0") << "0" << 0 << "";
+    QTest::newRow("number 3") << "3" << 3 << "";
+    QTest::newRow("leading zero") << "02" << 2 << "";
+    QTest::newRow("number past the end") << "5" << -1 << "no MIDI output 5; there are 5";
+    QTest::newRow("huge number") << "99999999999999999999" << -1 << "no MIDI output 9999";
+    QTest::newRow("part of a name") << "sink" << 3 << "";
+    QTest::newRow("another case") << "MIDI THROUGH" << 1 << "";
+    QTest::newRow("the built-in synthesizer by name") << "gm synth" << 0 << "";
+    QTest::newRow("a whole name beats parts") << "keys:in" << 2 << "";
+    QTest::newRow("no match") << "piano" << -1 << "no MIDI output's name contains 'piano'";
+    QTest::newRow("ambiguous") << "in" << -1
+                               << "'in' fits several MIDI outputs (1: Midi Through:in, 2: keys:in, "
+                                  "3: probe-sink:input, 4: keys:input 2)";
+    QTest::newRow("empty") << "" << -1 << "no MIDI output named ''";
+    QTest::newRow("negative") << "-1" << -1 << "no MIDI output's name contains '-1'";
+  }
+  void findOutput() {
+    QFETCH(QString, wanted);
+    QFETCH(int, device);
+    QFETCH(QString, problem);
+    const std::vector<std::string> names{"Sonvirel GM Synthesizer", "Midi Through:in", "keys:in",
+                                         "probe-sink:input", "keys:input 2"};
+    const auto found = sonvirel::findOutput(names, wanted.toStdString());
+    if (device >= 0) {
+      QVERIFY(std::holds_alternative<unsigned>(found));
+      QCOMPARE(std::get<unsigned>(found), unsigned(device));
+    } else {
+      QVERIFY(std::holds_alternative<std::string>(found));
+      const QString said = QString::fromStdString(std::get<std::string>(found));
+      QVERIFY2(said.startsWith(problem), qPrintable(said));
+      QVERIFY2(!said.contains('\n'), qPrintable(said));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(OutputChoiceTest)
+#include "test_output_choice.moc"

@@ -1,0 +1,187 @@
+// The real program playing a MIDI port: a JACK input of the test's own stands for a
+// synthesizer, chosen with --output; what arrives there is checked in order. Then the
+// port goes away, and the program must fall back to the built-in synthesizer and be
+// heard through PulseAudio again.
+#include "desktop_fixture.h"
+#include "jack_midi_probe.h"
+#include "running_program.h"
+#include "sink_recorder.h"
+#include "sound/instruments.h"
+#include "sound_checks.h"
+#include "window_layout.h"
+#include "x_display.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+using namespace sonvirel;
+using namespace sonvirel::desktop;
+using std::chrono::milliseconds;
+
+namespace {
+
+// Unique per run, so that --output finds this one port and no other.
+std::string probeName() {
+  return "Probe-Synth-" + std::to_string(QCoreApplication::applicationPid());
+}
+
+QString hexByte(int byte) { return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper(); }
+
+} // namespace
+
+class MidiOutputTest : public QObject, DesktopFixture {
+  Q_OBJECT
+
+  std::unique_ptr<JackMidiProbe> probe_;
+
+private slots:
+  void initTestCase() {
+    x_ = XDisplay::open();
+    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    recorder_ = std::make_unique<SinkRecorder>();
+    // The tests' JACK server, for the probe and the program alike.
+    const QByteArray jack = qgetenv("SONVIREL_JACK_SERVER");
+    QVERIFY2(!jack.isEmpty(), "needs the tests' JACK server (with_servers.sh starts it)");
+    qputenv("JACK_DEFAULT_SERVER", jack);
+    probe_ = std::make_unique<JackMidiProbe>(probeName());
+    QVERIFY2(probe_->open(), "needs the tests' JACK server (with_servers.sh starts it)");
+    // A part of the port's name, in another case.
+    const QString part = QString::fromStdString(probeName()).toLower();
+    program_ = std::make_unique<RunningProgram>(*x_, RunningProgram::Build::AsUsed,
+                                                QStringList({"--output", part}));
+    QVERIFY2(program_->shown(),
+             qPrintable("the window did not come up; it said: " + program_->errorOutput()));
+  }
+  void cleanupTestCase() {
+    closeAll();
+    probe_.reset();
+  }
+
+  // Program 0 at the start; full volume and the centre when the window is first active,
+  // as controllers 7 and 10; then for the key its instrument, the volumes again, the note.
+  void aKeyArrivesAtThePortInOrder() {
+    int x = 0, y = 0;
+    layout::keyPoint(60, x, y);
+    awaitQuiet();
+    const std::size_t mark = recorder_->position();
+    program().click(x, y);
+    QVERIFY2(probe_->awaitMessage("80 3C 7F", milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    const QString volumes[] = {"B0 07 7F", "B0 0A 40"};
+    QStringList expected = {"C0 00"};
+    expected << volumes[0] << volumes[1] << volumes[0] << volumes[1];
+    expected << "C0 " + hexByte(instrumentProgram(FirstInstrument)) << volumes[0] << volumes[1]
+             << "90 3C 7F"
+             << "80 3C 7F";
+    QCOMPARE(probe_->received(), expected);
+    // Nothing of it through PulseAudio: the built-in synthesizer is not the output.
+    QVERIFY(!onset(recorder_->take(mark, 1.0)));
+    QVERIFY2(!program().errorOutput().contains("built-in synthesizer"),
+             qPrintable(program().errorOutput()));
+  }
+
+  // "M" mutes and unmutes: the channel volume goes to 0 and back, the pan stays.
+  void muteGoesOutAsChannelVolume() {
+    const qsizetype before = probe_->received().size();
+    click(layout::MuteButton);
+    QVERIFY2(probe_->awaitCount(before + 2, milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    click(layout::MuteButton);
+    QVERIFY2(probe_->awaitCount(before + 4, milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    QCOMPARE(probe_->received().mid(before),
+             QStringList({"B0 07 00", "B0 0A 40", "B0 07 7F", "B0 0A 40"}));
+  }
+
+  // The balance at its left end is pan 0; "II" centres it again at 64.
+  void balanceGoesOutAsPan() {
+    click(layout::BalanceBar);
+    program().key("Home");
+    QVERIFY2(probe_->awaitMessage("B0 0A 00", milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    const qsizetype before = probe_->received().size();
+    QCOMPARE(probe_->received().mid(before - 2), QStringList({"B0 07 7F", "B0 0A 00"}));
+    click(layout::CentreButton);
+    QVERIFY2(probe_->awaitCount(before + 2, milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    QCOMPARE(probe_->received().mid(before), QStringList({"B0 07 7F", "B0 0A 40"}));
+  }
+
+  // Through the right-click menu, with the keys a user can use there: back to the
+  // built-in synthesizer (heard, and nothing more at the port), then the port again.
+  void theSubmenuSwitchesAndSwitchesBack() {
+    const auto chooseEntry = [this](int downs) {
+      program().click(375, 470, 3);
+      for (const char* key : {"Down", "Down", "Right"})
+        program().key(key);
+      for (int i = 0; i < downs; ++i)
+        program().key("Down");
+      program().key("Return");
+    };
+    int x = 0, y = 0;
+    layout::keyPoint(62, x, y);
+    const int before = static_cast<int>(probe_->received().size());
+    chooseEntry(0);
+    awaitQuiet();
+    const std::size_t mark = recorder_->position();
+    program().click(x, y);
+    QVERIFY2(onset(recorder_->take(mark, 4.0)), "the built-in synthesizer was not heard");
+    QCOMPARE(probe_->received().size(), before);
+
+    chooseEntry(1);
+    program().click(x, y);
+    QVERIFY2(probe_->awaitMessage("80 3E 7F", milliseconds(5000)),
+             qPrintable(probe_->received().join(", ")));
+    const QString instrument = "C0 " + hexByte(instrumentProgram(FirstInstrument));
+    QCOMPARE(probe_->received().mid(before),
+             QStringList({instrument, "B0 07 7F", "B0 0A 40", instrument, "B0 07 7F", "B0 0A 40",
+                          "90 3E 7F", "80 3E 7F"}));
+  }
+
+  // A port that fits several, or none, ends the program before its window: one line,
+  // status 2.
+  void aPortNamedAmbiguouslyOrNotAtAllIsRefused() {
+    const std::string second = probeName() + "-2";
+    JackMidiProbe other(second);
+    QVERIFY(other.open());
+    const QString part = QString::fromStdString(probeName()).toUpper();
+    const struct {
+      QString wanted, said;
+    } rows[] = {{part, "fits several MIDI outputs"}, {"no-such-port", "name contains"}};
+    for (const auto& row : rows) {
+      QProcess run;
+      run.setProgram(SONVIREL_EXECUTABLE);
+      run.setArguments({"--output", row.wanted});
+      run.start();
+      QVERIFY(run.waitForFinished(20000));
+      QCOMPARE(run.exitCode(), 2);
+      const QString err = QString::fromUtf8(run.readAllStandardError());
+      QVERIFY2(err.startsWith("sonvirel: ") && err.contains(row.said) && err.count('\n') == 1,
+               qPrintable(err));
+    }
+  }
+
+  // The port goes while chosen: the next key says so on standard error and sounds
+  // through the built-in synthesizer.
+  void unpluggedThePortFallsBackAndIsHeard() {
+    probe_.reset();
+    int x = 0, y = 0;
+    layout::keyPoint(64, x, y);
+    awaitQuiet();
+    const std::size_t mark = recorder_->position();
+    program().click(x, y);
+    // The soundfont may still be loading: the note waits for it.
+    const test::Stereo heard = recorder_->take(mark, 4.0);
+    QVERIFY2(onset(heard), "the key was not heard after the fall-back");
+    QVERIFY(program().running());
+    QVERIFY2(program().errorOutput().contains("has gone; playing through the built-in "
+                                              "synthesizer"),
+             qPrintable(program().errorOutput()));
+  }
+};
+
+QTEST_GUILESS_MAIN(MidiOutputTest)
+#include "test_midi_output.moc"
