@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
 #include "app/device_listing.h"
-#include "app/output_choice.h"
+#include "app/port_choice.h"
 #include "audio/audio_driver_names.h"
-#include "audio/audio_environment.h"
+#include "midi/system_midi_input.h"
 #include "sound/system_midi_output.h"
 #include "synth/soundfont_check.h"
 
@@ -35,8 +35,8 @@ std::string joined(const std::vector<std::string>& names) {
 
 } // namespace
 
-std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options,
-                                     unsigned& outputDevice) {
+std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices) {
+  BuiltinSynthOptions& options = choices.synth;
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -63,14 +63,21 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
           .arg(QString::fromStdString(joined(offered))),
       "NAME");
   const QCommandLineOption listDevicesOption(
-      "list-devices", "List the MIDI output devices, the built-in synthesizer first, and exit.");
+      "list-devices",
+      "List the MIDI output devices, the built-in synthesizer first, then the MIDI inputs, "
+      "and exit.");
   const QCommandLineOption output(
       "output",
       "Play through this MIDI output: its number as --list-devices prints it, or a part of "
       "its name (default: 0, the built-in synthesizer).",
       "PORT");
+  const QCommandLineOption input(
+      "input",
+      "Play from this MIDI input, such as a keyboard: its number as --list-devices prints it, "
+      "or a part of its name (default: none).",
+      "PORT");
   for (const QCommandLineOption& option :
-       {help, version, soundfont, audioDriver, listDevicesOption, output})
+       {help, version, soundfont, audioDriver, listDevicesOption, output, input})
     parser.addOption(option);
 
   if (!parser.parse(arguments))
@@ -106,24 +113,31 @@ std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions&
                     joined(offered));
   }
 
-  // Before any library looks: libjack would start a server, and both would talk on
-  // standard error.
-  if (parser.isSet(listDevicesOption) || parser.isSet(output))
-    prepareAudioEnvironment();
   if (parser.isSet(listDevicesOption)) {
     SystemMidiOutput output(options);
+    SystemMidiInput inputs;
     std::fputs(listDevices(output).c_str(), stdout);
+    std::fputs(listInputs(inputs.portNames()).c_str(), stdout);
     return 0;
   }
-  outputDevice = 0;
+  choices.outputDevice = 0;
   if (parser.isSet(output)) {
     // Only the names: the built-in synthesizer is not made here.
     SystemMidiOutput outputs(options);
-    const std::variant<unsigned, std::string> found =
-        findOutput(outputs.deviceNames(), parser.value(output).toLocal8Bit().toStdString());
+    const std::variant<unsigned, std::string> found = findPort(
+        outputs.deviceNames(), parser.value(output).toLocal8Bit().toStdString(), "MIDI output");
     if (const std::string* problem = std::get_if<std::string>(&found))
       return refuse(*problem);
-    outputDevice = std::get<unsigned>(found);
+    choices.outputDevice = std::get<unsigned>(found);
+  }
+  if (parser.isSet(input)) {
+    SystemMidiInput inputs;
+    const std::vector<std::string> names = inputs.portNames();
+    const std::variant<unsigned, std::string> found =
+        findPort(names, parser.value(input).toLocal8Bit().toStdString(), "MIDI input");
+    if (const std::string* problem = std::get_if<std::string>(&found))
+      return refuse(*problem);
+    choices.inputPort = names[std::get<unsigned>(found)];
   }
   return std::nullopt;
 }

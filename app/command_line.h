@@ -3,16 +3,23 @@
 #include "synth/builtin_synth.h"
 
 #include <optional>
+#include <string>
 
 namespace sonvirel {
 
+// What the command line chooses for the start.
+struct StartChoices {
+  BuiltinSynthOptions synth;
+  unsigned outputDevice = 0; // --output; 0: the built-in synthesizer
+  std::string inputPort;     // --input, by its whole name; empty: none
+};
+
 // Reads the command line, and SONVIREL_SOUNDFONT where no --soundfont is given, into
-// options, and the device --output names into outputDevice (0 without it). Returns the exit status
-// when the program ends here: 0 after --help,
+// choices. Returns the exit status when the program ends here: 0 after --help,
 // --version or --list-devices, which print to standard output; 2 after one line on
-// standard error for a bad option, soundfont, audio driver or output. Needs no display and
-// no QCoreApplication, so it runs first, while the process has one thread.
-std::optional<int> handleCommandLine(int argc, char** argv, BuiltinSynthOptions& options,
-                                     unsigned& outputDevice);
+// standard error for a bad option, soundfont, audio driver, output or input. Needs no
+// display and no QCoreApplication, so it runs first, while the process has one thread,
+// right after prepareAudioEnvironment().
+std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices);
 
 } // namespace sonvirel

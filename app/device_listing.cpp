@@ -36,4 +36,13 @@ std::string listDevices(SystemMidiOutput& output) {
   return text;
 }
 
+std::string listInputs(const std::vector<std::string>& names) {
+  if (names.empty())
+    return "MIDI inputs: none\n";
+  std::string text = "MIDI inputs:\n";
+  for (std::size_t input = 0; input < names.size(); ++input)
+    text += "input " + std::to_string(input) + ": " + names[input] + "\n";
+  return text;
+}
+
 } // namespace sonvirel

@@ -3,6 +3,7 @@
 #include "sound/system_midi_output.h"
 
 #include <string>
+#include <vector>
 
 namespace sonvirel {
 
@@ -11,5 +12,7 @@ namespace sonvirel {
 // and the audio driver it plays through (or why it is silent), then the system's
 // MIDI ports. Opens the synthesizer to find out, and closes it again.
 std::string listDevices(SystemMidiOutput& output);
+// The MIDI inputs, one line each as "input N: name", numbered as --input takes them.
+std::string listInputs(const std::vector<std::string>& names);
 
 } // namespace sonvirel

@@ -21,11 +21,10 @@ int main(int argc, char** argv) {
   // First, while this is the only thread: even listing the devices loads the audio and
   // MIDI libraries.
   prepareAudioEnvironment();
-  BuiltinSynthOptions synthOptions;
-  unsigned outputDevice = 0;
-  if (const std::optional<int> exitStatus =
-          handleCommandLine(argc, argv, synthOptions, outputDevice))
+  StartChoices choices;
+  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, choices))
     return *exitStatus;
+  BuiltinSynthOptions& synthOptions = choices.synth;
   synthOptions.preloadPrograms = choosablePrograms();
   synthOptions.onNoteOn = noteOnProbe();
   prepareDisplayEnvironment();
@@ -38,8 +37,9 @@ int main(int argc, char** argv) {
   SystemWaits waits;
   SystemMidiInput input;
   SoundCore core(output, waits, {}, &input);
-  // Before the window, which starts the core on it.
-  core.chooseOutput(outputDevice);
+  // Before the window, which starts the core on them.
+  core.chooseOutput(choices.outputDevice);
+  core.chooseInput(choices.inputPort);
 
   MainWindow window(core, errorBox);
   if (const QScreen* screen = window.screen()) {

@@ -39,6 +39,9 @@ bool SoundCore::chooseInput(const std::string& name) {
   if (name.empty() || !input_)
     return name.empty();
   inputName_ = name;
+  // Before the start the port is not open yet: start() connects.
+  if (!started_)
+    return true;
   if (!connectInput()) {
     inputName_.clear();
     return false;
@@ -90,6 +93,19 @@ void SoundCore::chooseInstrument(int index) {
 
 void SoundCore::start() {
   started_ = true;
+  openChosenOutput();
+  // A keyboard chosen before the start plays from now on; one that is not there yet is
+  // taken up when it comes.
+  if (!inputName_.empty()) {
+    if (!connectInput())
+      std::fprintf(stderr,
+                   "Sonvirel: the MIDI input \"%s\" is not there; it is played when it comes.\n",
+                   inputName_.c_str());
+    inputWatch_.start();
+  }
+}
+
+void SoundCore::openChosenOutput() {
   if (chosenDevice_ == 0) {
     port_.open();
     return;

@@ -117,6 +117,7 @@ public:
   int toneLength() const { return toneLength_; }
 
 private:
+  void openChosenOutput();
   bool connectInput();
   void disconnectInput();
   void watchInput();

@@ -1,4 +1,4 @@
-#include "app/output_choice.h"
+#include "app/port_choice.h"
 
 #include <QString>
 
@@ -13,17 +13,17 @@ QString text(const std::string& s) {
 
 } // namespace
 
-std::variant<unsigned, std::string> findOutput(const std::vector<std::string>& names,
-                                               const std::string& wanted) {
+std::variant<unsigned, std::string> findPort(const std::vector<std::string>& names,
+                                             const std::string& wanted, const std::string& kind) {
   const std::string listing = " (sonvirel --list-devices lists them)";
   if (wanted.empty())
-    return "no MIDI output named ''" + listing;
+    return "no " + kind + " named ''" + listing;
   if (std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     bool ok = false;
     const unsigned device = text(wanted).toUInt(&ok);
     if (ok && device < names.size())
       return device;
-    return "no MIDI output " + wanted + "; there are " + std::to_string(names.size()) +
+    return "no " + kind + " " + wanted + "; there are " + std::to_string(names.size()) +
            ", numbered from 0" + listing;
   }
   const QString part = text(wanted);
@@ -38,11 +38,11 @@ std::variant<unsigned, std::string> findOutput(const std::vector<std::string>& n
   if (matches.size() == 1)
     return matches.front();
   if (matches.empty())
-    return "no MIDI output's name contains '" + wanted + "'" + listing;
+    return "no " + kind + "'s name contains '" + wanted + "'" + listing;
   std::string which;
   for (unsigned device : matches)
     which += (which.empty() ? "" : ", ") + std::to_string(device) + ": " + names[device];
-  return "'" + wanted + "' fits several MIDI outputs (" + which +
+  return "'" + wanted + "' fits several " + kind + "s (" + which +
          "); give its number or more of its name";
 }
 

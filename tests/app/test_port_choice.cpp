@@ -1,15 +1,15 @@
-// Which device --output names, or why none: every form in one table.
-#include "app/output_choice.h"
+// Which port --output or --input names, or why none: every form in one table.
+#include "app/port_choice.h"
 
 #include <QTest>
 
 using namespace sonvirel;
 
-class OutputChoiceTest : public QObject {
+class PortChoiceTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void findOutput_data() {
+  void findPort_data() {
     QTest::addColumn<QString>("wanted");
     QTest::addColumn<int>("device"); // -1: refused
     QTest::addColumn<QString>("problem");
@@ -29,13 +29,13 @@ private slots:
     QTest::newRow("empty") << "" << -1 << "no MIDI output named ''";
     QTest::newRow("negative") << "-1" << -1 << "no MIDI output's name contains '-1'";
   }
-  void findOutput() {
+  void findPort() {
     QFETCH(QString, wanted);
     QFETCH(int, device);
     QFETCH(QString, problem);
     const std::vector<std::string> names{"Sonvirel GM Synthesizer", "Midi Through:in", "keys:in",
                                          "probe-sink:input", "keys:input 2"};
-    const auto found = sonvirel::findOutput(names, wanted.toStdString());
+    const auto found = sonvirel::findPort(names, wanted.toStdString(), "MIDI output");
     if (device >= 0) {
       QVERIFY(std::holds_alternative<unsigned>(found));
       QCOMPARE(std::get<unsigned>(found), unsigned(device));
@@ -46,7 +46,17 @@ private slots:
       QVERIFY2(!said.contains('\n'), qPrintable(said));
     }
   }
+
+  // The same rules for the inputs, which the reasons call inputs.
+  void inputsAreSpokenOfAsInputs() {
+    const std::vector<std::string> inputs{"Midi Through:out", "Stage piano:out"};
+    QCOMPARE(std::get<unsigned>(sonvirel::findPort(inputs, "PIANO", "MIDI input")), 1u);
+    QCOMPARE(QString::fromStdString(
+                 std::get<std::string>(sonvirel::findPort(inputs, "out", "MIDI input"))),
+             QString("'out' fits several MIDI inputs (0: Midi Through:out, 1: Stage piano:out); "
+                     "give its number or more of its name"));
+  }
 };
 
-QTEST_GUILESS_MAIN(OutputChoiceTest)
-#include "test_output_choice.moc"
+QTEST_GUILESS_MAIN(PortChoiceTest)
+#include "test_port_choice.moc"
