@@ -113,10 +113,14 @@ private slots:
   // Through the right-click menu, with the keys a user can use there: back to the
   // built-in synthesizer (heard, and nothing more at the port), then the port again.
   void theSubmenuSwitchesAndSwitchesBack() {
+    // A key typed before a menu is up goes elsewhere: on a busy machine the menu and
+    // its submenu take a moment to show.
     const auto chooseEntry = [this](int downs) {
       program().click(375, 470, 3);
+      QTest::qWait(400);
       for (const char* key : {"Down", "Down", "Right"})
         program().key(key);
+      QTest::qWait(400);
       for (int i = 0; i < downs; ++i)
         program().key("Down");
       program().key("Return");

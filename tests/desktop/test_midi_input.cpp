@@ -1,0 +1,101 @@
+// The real program played from a MIDI keyboard: a JACK output port of the test's own
+// stands for the keyboard, chosen with --input. Its notes light their keys and are
+// heard at their pitch; unplugged and plugged in again, it is played again.
+#include "desktop_fixture.h"
+#include "jack_midi_keys.h"
+#include "running_program.h"
+#include "sink_recorder.h"
+#include "sound_checks.h"
+#include "window_layout.h"
+#include "x_display.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace sonvirel;
+using namespace sonvirel::desktop;
+using std::chrono::milliseconds;
+
+namespace {
+
+// Unique per run, so that --input finds this one port and no other.
+std::string keysName() { return "Test-Keys-" + std::to_string(QCoreApplication::applicationPid()); }
+
+} // namespace
+
+class MidiInputTest : public QObject, DesktopFixture {
+  Q_OBJECT
+
+  std::unique_ptr<JackMidiKeys> keys_;
+
+  bool errorOutputSays(const QString& words) {
+    for (int i = 0; i < 50 && !program().errorOutput().contains(words); ++i)
+      QTest::qWait(100);
+    return program().errorOutput().contains(words);
+  }
+
+private slots:
+  void initTestCase() {
+    x_ = XDisplay::open();
+    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    recorder_ = std::make_unique<SinkRecorder>();
+    const QByteArray jack = qgetenv("SONVIREL_JACK_SERVER");
+    QVERIFY2(!jack.isEmpty(), "needs the tests' JACK server (with_servers.sh starts it)");
+    qputenv("JACK_DEFAULT_SERVER", jack);
+    keys_ = std::make_unique<JackMidiKeys>(keysName());
+    QVERIFY2(keys_->open(), "needs the tests' JACK server (with_servers.sh starts it)");
+    program_ = std::make_unique<RunningProgram>(
+        *x_, RunningProgram::Build::AsUsed,
+        QStringList({"--input", QString::fromStdString(keysName()).toLower()}));
+    QVERIFY2(program_->shown(),
+             qPrintable("the window did not come up; it said: " + program_->errorOutput()));
+  }
+  void cleanupTestCase() {
+    closeAll();
+    keys_.reset();
+  }
+
+  // Held for as long as the keyboard holds it: lit and heard at its pitch, then dark
+  // and quiet after the note-off.
+  void aHeldNoteLightsItsKeyAndIsHeard() {
+    int x = 0, y = 0;
+    layout::keyPoint(69, x, y);
+    awaitQuiet();
+    const std::size_t mark = recorder_->position();
+    keys_->send({0x90, 69, 100});
+    QVERIFY2(program().awaitPixel(x, y, Blue, milliseconds(1500)), "the key did not light");
+    QTest::qWait(1200);
+    QCOMPARE(program().grab(x, y, 1, 1).at(0, 0), Blue); // still held
+    keys_->send({0x80, 69, 0});
+    QVERIFY2(program().awaitPixel(x, y, White, milliseconds(1500)), "the key stayed lit");
+    const test::Stereo heard = recorder_->take(mark, 2.5);
+    const std::optional<std::size_t> start = onset(heard);
+    QVERIFY2(start, "the note was not heard");
+    const auto frames = [](double s) { return static_cast<std::size_t>(s * SinkRecorder::Rate); };
+    const double pitch =
+        medianPitch(slice(heard.left, *start + frames(0.1), frames(0.8)), SinkRecorder::Rate);
+    QVERIFY2(std::fabs(pitch / 440.0 - 1) < 0.01, qPrintable(QString("heard %1 Hz").arg(pitch)));
+    // Held past the 800 ms a click lasts.
+    QVERIFY(rms(slice(heard.left, *start + frames(1.0), frames(0.1))) > 0.001);
+  }
+
+  void anUnpluggedKeyboardIsPlayedAgainWhenItReturns() {
+    keys_.reset();
+    QVERIFY2(errorOutputSays("has gone"), qPrintable(program().errorOutput()));
+    keys_ = std::make_unique<JackMidiKeys>(keysName());
+    QVERIFY(keys_->open());
+    QVERIFY2(errorOutputSays("is back"), qPrintable(program().errorOutput()));
+    int x = 0, y = 0;
+    layout::keyPoint(60, x, y);
+    keys_->send({0x90, 60, 100});
+    QVERIFY2(program().awaitPixel(x, y, Blue, milliseconds(1500)), "the key did not light");
+    keys_->send({0x80, 60, 0});
+    QVERIFY(program().awaitPixel(x, y, White, milliseconds(1500)));
+  }
+};
+
+QTEST_GUILESS_MAIN(MidiInputTest)
+#include "test_midi_input.moc"
