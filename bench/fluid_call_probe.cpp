@@ -8,11 +8,14 @@
 //   audio-stream pulseaudio ok|failed
 //   program-change <CLOCK_MONOTONIC ns> <channel> <program>
 //   x-button-press <CLOCK_MONOTONIC ns>
+//   midi-in <CLOCK_MONOTONIC ns>
 // The last is when a mouse button press came out of the program's X connection (both Qt 5
 // and Qt 6 read it on a thread of their own with xcb), which splits a press's time into
 // the X server's part and the program's.
 // CLOCK_MONOTONIC is the clock of std::chrono::steady_clock: the presser's stamps and
-// these compare directly. Without the variable it only passes the calls on.
+// these compare directly. A midi-in is when a JACK MIDI event was read from one of the
+// program's ports (RtMidi reads them on JACK's thread), which splits a MIDI keyboard's
+// note the same way. Without the variable it only passes the calls on.
 #include <fluidsynth.h>
 
 #include <cstdint>
@@ -160,6 +163,17 @@ int pa_stream_connect_playback(void* stream, const char* device, const void* att
   char line[64];
   tell(line, std::snprintf(line, sizeof line, "audio-stream pulseaudio %s\n",
                            result == 0 ? "ok" : "failed"));
+  return result;
+}
+
+int jack_midi_event_get(void* event, void* portBuffer, std::uint32_t index) {
+  using Get = int (*)(void*, void*, std::uint32_t);
+  static const auto get = real<Get>("jack_midi_event_get", "libjack.so.0");
+  const int result = get(event, portBuffer, index);
+  if (result == 0) {
+    char line[64];
+    tell(line, std::snprintf(line, sizeof line, "midi-in %lld\n", monotonicNs()));
+  }
   return result;
 }
 

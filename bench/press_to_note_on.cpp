@@ -13,12 +13,17 @@
 //     --switch-instrument N   afterwards, click Sonvirel's instrument option N, then
 //     --switch-key KEYSYM     or press this key, and time one more press: the first note
 //                             of another instrument
+//     --midi-port NAME  press a key of a MIDI keyboard instead: a JACK output port of
+//                       this client name, made before the program starts (which is to
+//                       play from it, e.g. with --input NAME); each press is a note-on of
+//                       key 60 and its release the note-off, timed from just before the
+//                       send. The point pressed still is where the window is found.
 //
 // Output, one fact a line: every line the probe wrote other than note-ons, program changes
 // and button reads, prefixed with "probe ", then "libfluidsynth mapped|missing", "note K"
 // for the key the warm-up press played, "ms A B C ..." with one figure a timed press (a
 // lost press is "lost"), and "read-ms A B C ..." with the part of each until the program
-// read the press from its X connection ("-" when not seen); after
+// read the press from its X connection or its MIDI port ("-" when not seen); after
 // a switch, "program P" for what channel 0 was given by the note-on after it, and
 // "first-ms A" for that press, or "no program change".
 // Exit status 1 when no window came or the warm-up press never reached FluidSynth.
@@ -27,12 +32,15 @@
 #include "window_layout.h"
 #include "x_display.h"
 
+#include <RtMidi.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -56,6 +64,7 @@ struct Options {
   int settleMs = 3000;
   std::optional<int> switchInstrument;
   std::string switchKey;
+  std::string midiPort;
   std::string name, probe;
   char** command = nullptr;
 };
@@ -64,13 +73,15 @@ Options parse(int argc, char** argv) {
   Options o;
   sonvirel::bench::CommandLine line(
       "[--key N | --at X,Y] [--presses N] [--gap-ms MS] [--settle-ms MS] "
-      "[--switch-instrument N | --switch-key KEYSYM] NAME PROBE -- PROGRAM [ARGS...]");
+      "[--switch-instrument N | --switch-key KEYSYM] [--midi-port NAME] NAME PROBE -- PROGRAM "
+      "[ARGS...]");
   line.point("--key", "--at", o.at);
   line.number("--presses", o.presses, 1);
   line.number("--gap-ms", o.gapMs, 0);
   line.number("--settle-ms", o.settleMs, 0);
   line.number("--switch-instrument", o.switchInstrument);
   line.text("--switch-key", o.switchKey);
+  line.text("--midi-port", o.midiPort);
   const auto words = line.parse(argc, argv, 2, o.command);
   if (!o.at.given())
     line.failWithUsage(argv[0]);
@@ -78,6 +89,51 @@ Options parse(int argc, char** argv) {
   o.probe = words[1];
   return o;
 }
+
+// What a press is: a mouse button through XTest, or a key of a MIDI keyboard.
+class Presser {
+public:
+  virtual ~Presser() = default;
+  virtual void press() = 0;
+  virtual void release() = 0;
+};
+
+class ButtonPresser final : public Presser {
+public:
+  explicit ButtonPresser(sonvirel::desktop::XDisplay& x) : x_(x) {}
+  void press() override {
+    x_.press();
+    x_.sync();
+  }
+  void release() override {
+    x_.release();
+    x_.sync();
+  }
+
+private:
+  sonvirel::desktop::XDisplay& x_;
+};
+
+class MidiKeyPresser final : public Presser {
+public:
+  // Null when there is no JACK server to make the port on.
+  static std::unique_ptr<MidiKeyPresser> make(const std::string& clientName) {
+    try {
+      auto out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, clientName);
+      out->openVirtualPort("out");
+      return std::unique_ptr<MidiKeyPresser>(new MidiKeyPresser(std::move(out)));
+    } catch (const RtMidiError&) {
+      return nullptr;
+    }
+  }
+  void press() override { send({0x90, 60, 100}); }
+  void release() override { send({0x80, 60, 0}); }
+
+private:
+  explicit MidiKeyPresser(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) {}
+  void send(std::vector<unsigned char> message) { out_->sendMessage(&message); }
+  std::unique_ptr<RtMidiOut> out_;
+};
 
 // The probe's lines, as they come.
 class ProbeLines {
@@ -122,8 +178,9 @@ struct NoteOn {
 // programs.
 std::optional<int> channelZeroProgram;
 Clock::time_point channelZeroProgramAt;
-// When the program last read a button press from its X connection.
-Clock::time_point buttonPressRead;
+// When the program last read a press: a button press from its X connection, or a MIDI
+// event from its port.
+Clock::time_point pressRead;
 
 // The next note-on with a velocity (a note-on of velocity 0 is a release); other lines
 // but program changes are passed on to standard output.
@@ -134,8 +191,9 @@ std::optional<NoteOn> awaitNoteOn(ProbeLines& lines, Clock::time_point deadline)
     if (std::sscanf(line->c_str(), "note-on %lld %d %d %d", &ns, &channel, &key, &velocity) == 4) {
       if (velocity > 0)
         return NoteOn{Clock::time_point(std::chrono::nanoseconds(ns)), key};
-    } else if (std::sscanf(line->c_str(), "x-button-press %lld", &ns) == 1) {
-      buttonPressRead = Clock::time_point(std::chrono::nanoseconds(ns));
+    } else if (std::sscanf(line->c_str(), "x-button-press %lld", &ns) == 1 ||
+               std::sscanf(line->c_str(), "midi-in %lld", &ns) == 1) {
+      pressRead = Clock::time_point(std::chrono::nanoseconds(ns));
     } else if (std::sscanf(line->c_str(), "program-change %lld %d %d", &ns, &channel, &program) ==
                3) {
       if (channel == 0) {
@@ -177,12 +235,10 @@ void closeAndReap(sonvirel::desktop::XDisplay& x, sonvirel::desktop::WindowId wi
 // One press from just before the XTest request to the note-on, held 100 ms; " 1.234" or
 // " lost". With read, also until the program read the press from its X connection, or
 // " -" when it was not seen.
-std::string timedPress(sonvirel::desktop::XDisplay& x, ProbeLines& lines,
-                       Clock::time_point& pressed, std::optional<NoteOn>* note = nullptr,
-                       std::string* read = nullptr) {
+std::string timedPress(Presser& presser, ProbeLines& lines, Clock::time_point& pressed,
+                       std::optional<NoteOn>* note = nullptr, std::string* read = nullptr) {
   pressed = Clock::now();
-  x.press();
-  x.sync();
+  presser.press();
   const auto reached = awaitNoteOn(lines, pressed + std::chrono::seconds(5));
   if (note)
     *note = reached;
@@ -193,14 +249,13 @@ std::string timedPress(sonvirel::desktop::XDisplay& x, ProbeLines& lines,
   }
   if (read) {
     char readFigure[32] = " -";
-    if (reached && buttonPressRead >= pressed && buttonPressRead <= reached->at)
+    if (reached && pressRead >= pressed && pressRead <= reached->at)
       std::snprintf(readFigure, sizeof readFigure, " %.3f",
-                    std::chrono::duration<double, std::milli>(buttonPressRead - pressed).count());
+                    std::chrono::duration<double, std::milli>(pressRead - pressed).count());
     *read += readFigure;
   }
   std::this_thread::sleep_until(pressed + milliseconds(100));
-  x.release();
-  x.sync();
+  presser.release();
   return figure;
 }
 
@@ -234,6 +289,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "press_to_note_on: cannot open the X display (or it lacks XTest)\n");
     return 2;
   }
+  std::unique_ptr<Presser> presser;
+  if (o.midiPort.empty()) {
+    presser = std::make_unique<ButtonPresser>(*x);
+  } else if (!(presser = MidiKeyPresser::make(o.midiPort))) {
+    std::fprintf(stderr, "press_to_note_on: no JACK server for the MIDI port %s\n",
+                 o.midiPort.c_str());
+    return 2;
+  }
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     std::perror("press_to_note_on: pipe");
@@ -260,12 +323,10 @@ int main(int argc, char** argv) {
   passOnUntil(lines, Clock::now() + milliseconds(o.settleMs)); // the program settles
   std::printf("libfluidsynth %s\n", mapsFluidSynth(child) ? "mapped" : "missing");
 
-  x->press();
-  x->sync();
+  presser->press();
   const auto warmUp = awaitNoteOn(lines, Clock::now() + std::chrono::seconds(10));
   std::this_thread::sleep_for(milliseconds(100));
-  x->release();
-  x->sync();
+  presser->release();
   if (!warmUp) {
     std::printf("no note-on within 10 s of the first press\n");
     std::fflush(stdout);
@@ -280,7 +341,7 @@ int main(int argc, char** argv) {
   Clock::time_point pressed;
   for (int press = 0; press < o.presses; ++press) {
     passOnUntil(lines, next);
-    figures += timedPress(*x, lines, pressed, nullptr, &reads);
+    figures += timedPress(*presser, lines, pressed, nullptr, &reads);
     next = pressed + milliseconds(o.gapMs);
   }
   std::printf("%s\n%s\n", figures.c_str(), reads.c_str());
@@ -302,7 +363,7 @@ int main(int argc, char** argv) {
     // A program may go out at the switch, or only with the next note.
     passOnUntil(lines, Clock::now() + milliseconds(o.gapMs));
     std::optional<NoteOn> note;
-    const std::string figure = timedPress(*x, lines, pressed, &note);
+    const std::string figure = timedPress(*presser, lines, pressed, &note);
     if (channelZeroProgram)
       std::printf("program %d\nfirst-ms%s\n", *channelZeroProgram, figure.c_str());
     else
