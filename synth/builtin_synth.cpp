@@ -157,11 +157,27 @@ void BuiltinSynth::send(ShortMessage message) {
     std::lock_guard lock(loadingMutex_);
     // FluidSynth holds its own lock while it loads: a message now would wait for that.
     if (!loaded_.load()) {
-      pending_.push_back(message);
+      keepUntilLoaded(message);
       return;
     }
   }
   deliver(message);
+}
+
+void BuiltinSynth::keepUntilLoaded(ShortMessage message) {
+  // A flood from a MIDI keyboard while the soundfont loads must not grow without
+  // bound: past the limit only note-offs of kept note-ons are kept, so nothing hangs.
+  const int kind = message.status & 0xF0;
+  const bool noteOn = kind == ShortMessage::NoteOn && message.data2 > 0;
+  const bool noteOff = kind == ShortMessage::NoteOff || (kind == ShortMessage::NoteOn && !noteOn);
+  std::uint16_t& held = pendingOns_[message.status & 0x0F][message.data1 & 0x7F];
+  if (pending_.size() >= MaxPending && !(noteOff && held > 0))
+    return;
+  if (noteOn)
+    ++held;
+  else if (noteOff && held > 0)
+    --held;
+  pending_.push_back(message);
 }
 
 void BuiltinSynth::deliver(ShortMessage message) {

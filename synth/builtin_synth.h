@@ -94,6 +94,7 @@ private:
   // Delivers what was sent meanwhile; from then on messages go straight through.
   void becomeLoaded();
   void awaitLoaded() const;
+  void keepUntilLoaded(ShortMessage message);
   void deliver(ShortMessage message);
   void preload(const std::vector<int>& programs);
 
@@ -110,6 +111,8 @@ private:
   mutable std::condition_variable loadedChanged_;
   std::atomic<bool> loaded_{false};
   std::vector<ShortMessage> pending_;
+  static constexpr std::size_t MaxPending = 4096;
+  std::uint16_t pendingOns_[16][128] = {}; // note-ons kept per channel and key, not yet off
   const BuiltinSynthOptions::NoteOnProbe onNoteOn_;
   ChannelPrograms programs_;               // only deliver() touches it
   std::unique_ptr<KeptAudioDriver> audio_; // it renders from the synthesizer

@@ -13,8 +13,7 @@ struct Entry {
   const char* text;
 };
 
-// The ways to play, one item each. Playing from a MIDI keyboard joins here once the
-// program can.
+// The ways to play, one item each.
 constexpr Entry WaysToPlay[] = {
     {"Mit der Maus", "eine Taste der Klaviatur oder einen Notenkopf im Notensystem anklicken: "
                      "der Ton klingt 800 ms lang."},
@@ -39,6 +38,11 @@ constexpr Entry WaysToPlay[] = {
     {"Melodien", "in der Liste eine der fünf Melodien oder „Sound von PI“ wählen und „Melodie "
                  "spielen“ drücken; derselbe Knopf heißt dann „Stop“ und hält die Melodie an. "
                  "„Tonlänge“ setzt die Grundlänge eines Tons, 400 bis 1200 ms."},
+    {"Mit einem MIDI-Keyboard",
+     "im Menü der rechten Maustaste unter „MIDI-Eingang“ das Keyboard wählen: jeder Ton klingt "
+     "sofort mit seiner Anschlagstärke und leuchtet auf der Klaviatur, solange die Taste "
+     "gedrückt ist; Haltepedal und Tonhöhenrad wirken mit. Wird das Keyboard abgesteckt und "
+     "wieder angesteckt, spielt es weiter."},
     {"MIDI-Ausgang",
      "im Menü der rechten Maustaste: der eingebaute Synthesizer oder ein MIDI-Anschluss des "
      "Systems. Verschwindet der gewählte Anschluss, spielt wieder der eingebaute Synthesizer."},
@@ -59,10 +63,12 @@ constexpr Entry Options[] = {
      "ohne die Option gilt die Umgebungsvariable SONVIREL_SOUNDFONT, wenn sie gesetzt ist."},
     {"--audio-driver NAME", "spielt nur über diesen Audiotreiber, etwa pulseaudio, alsa oder jack "
                             "(sonst über den ersten, der geht)."},
-    {"--list-devices", "listet die MIDI-Ausgabegeräte, den eingebauten Synthesizer zuerst, und "
-                       "endet."},
+    {"--list-devices", "listet die MIDI-Ausgabegeräte, den eingebauten Synthesizer zuerst, dann "
+                       "die MIDI-Eingänge, und endet."},
     {"--output GERÄT", "spielt über dieses MIDI-Ausgabegerät: seine Nummer aus --list-devices "
                        "oder ein Teil seines Namens."},
+    {"--input GERÄT", "spielt von diesem MIDI-Eingang, etwa einem Keyboard: seine Nummer aus "
+                      "--list-devices oder ein Teil seines Namens."},
     {"-h, --help", "zeigt die Optionen und endet."},
     {"-v, --version", "zeigt die Version und endet."},
 };

@@ -54,13 +54,17 @@ refused "$work/notes.txt is not a soundfont (SF2 or SF3)" --soundfont "$work/not
 refused "unknown audio driver 'nosuch'; this FluidSynth offers alsa, jack" --audio-driver nosuch
 refused "unknown audio driver 'file'" --audio-driver file
 refused "unknown audio driver ''" --audio-driver ""
-# --output: forms that name no device. Without a JACK server or a sequencer here only
-# device 0 exists; the forms that find one are in app_output_choice and the desktop suite.
+# --output and --input: forms that name no port. Without a JACK server or a sequencer
+# here only device 0 exists, and no input; the forms that find one are in
+# app_port_choice and the desktop suite.
 refused "Missing value after '--output'" --output
 refused "no MIDI output 1; there are 1, numbered from 0" --output 1
 refused "no MIDI output's name contains 'no such port'" --output "no such port"
 refused "no MIDI output named ''" --output ""
 refused "is not a soundfont" --output 0 --soundfont "$work/notes.txt"
+refused "Missing value after '--input'" --input
+refused "no MIDI input 0; there are 0, numbered from 0" --input 0
+refused "no MIDI input's name contains 'keys'" --input keys
 # Checked before the listing too: nothing is listed with a soundfont it cannot use.
 refused "is not a soundfont" --list-devices --soundfont "$work/notes.txt"
 env_soundfont="$work/notes.txt" refused "SONVIREL_SOUNDFONT: $work/notes.txt is not a soundfont" \
@@ -80,7 +84,7 @@ for help in --help -h; do
   [ "$status" -eq 0 ] && [ -z "$err" ] || fail "$help: status $status, said '$err'"
   [[ "$out" == "Usage: sonvirel [options]"* ]] || fail "$help: no usage line: $out"
   for option in --help --version "--soundfont <FILE>" "--audio-driver <NAME>" --list-devices \
-    "--output <PORT>" SONVIREL_SOUNDFONT pulseaudio; do
+    "--output <PORT>" "--input <PORT>" SONVIREL_SOUNDFONT pulseaudio; do
     [[ "$out" == *"$option"* ]] || fail "$help does not mention $option"
   done
 done
@@ -96,6 +100,8 @@ check_listing() {
   if grep -q '^   audio driver: none$' "$work/out"; then
     grep -q '^   silent: ' "$work/out" || fail "$what: silent without a reason: $out"
   fi
+  # The inputs last; none here, without a JACK server or a sequencer.
+  [ "$(tail -n 1 "$work/out")" = "MIDI inputs: none" ] || fail "$what: no inputs line last: $out"
   # Devices from 1 on are numbered in order.
   local expected=1 number
   for number in $(sed -n 's/^\([0-9][0-9]*\): .*/\1/p' "$work/out" | tail -n +2); do

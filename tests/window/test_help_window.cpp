@@ -138,8 +138,8 @@ private slots:
     for (const char* expected :
          {"Sonvirel " SONVIREL_VERSION, "Ton ausgeben", "Melodie spielen", "Leertaste", "F1", "Esc",
           "Computertastatur", "F2, F3", "--soundfont DATEI", "SONVIREL_SOUNDFONT",
-          "--audio-driver NAME", "--list-devices", "--output GERÄT", "MIDI-Ausgang", "-h, --help",
-          "-v, --version", "man sonvirel"})
+          "--audio-driver NAME", "--list-devices", "--output GERÄT", "MIDI-Ausgang",
+          "--input GERÄT", "MIDI-Keyboard", "-h, --help", "-v, --version", "man sonvirel"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
   }
 
