@@ -46,7 +46,14 @@ void PictureView::draw(int x, int y, const QImage& graphic) {
 
 void PictureView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.drawImage(event->rect().topLeft(), picture_, event->rect());
+  if (devicePixelRatioF() == 1.0) {
+    p.drawImage(event->rect().topLeft(), picture_, event->rect());
+    return;
+  }
+  // Scaled, a part drawn alone is sampled from its own corner and can land a device pixel
+  // off the rest; the whole picture, clipped to the part, lands where it always does.
+  // Unsmoothed, so a one-pixel line stays whole device pixels of its own colour.
+  p.drawImage(QPoint(0, 0), picture_);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {
