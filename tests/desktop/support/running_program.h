@@ -24,8 +24,9 @@ public:
             // synthesizer, by the steady clock
   };
 
-  // Starts the program and waits until its window "Gammaro" shows the keyboard.
-  explicit RunningProgram(XDisplay& x, Build build = Build::AsUsed);
+  // Starts the program at this scale (QT_SCALE_FACTOR) and waits until its window
+  // "Gammaro" shows the keyboard.
+  explicit RunningProgram(XDisplay& x, Build build = Build::AsUsed, double scale = 1);
   ~RunningProgram(); // kills it if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -34,7 +35,8 @@ public:
   bool shown() const { return window_ != 0; }
   WindowId window() const { return window_; }
 
-  // Mouse and keys, at points of the window's client area.
+  // Mouse and keys, at points of the window's client area, in screen pixels (logical
+  // pixels times the scale).
   void click(int x, int y, int button = 1);
   void press(int x, int y, int button = 1);
   void release(int button = 1);
