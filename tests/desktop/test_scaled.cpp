@@ -119,8 +119,7 @@ private slots:
     // Across the black keys: 25 of them, as wide as each other to a pixel.
     const int blackRow = device(keyboard.y + layout::KeyTop + 40);
     std::vector<Run> blacks;
-    for (const Run& r :
-         runsOf(program.grab(device(keyboard.x), blackRow, keysWidth, 1), true))
+    for (const Run& r : runsOf(program.grab(device(keyboard.x), blackRow, keysWidth, 1), true))
       if (r.width() > device(3))
         blacks.push_back(r);
     QVERIFY2(blacks.size() == 25 && spread(blacks) <= 1,
@@ -151,10 +150,9 @@ private slots:
     program.click(device(keyX), device(keyY));
     QVERIFY2(program.awaitPixel(device(keyX), device(keyY), Blue, milliseconds(5000)),
              "the highest key did not turn blue when clicked");
-    const layout::Rect readout{keyboard.x + layout::FrequencyReadout.x,
-                               keyboard.y + layout::FrequencyReadout.y,
-                               keyboard.width - layout::FrequencyReadout.x,
-                               layout::FrequencyReadout.height};
+    const layout::Rect readout{
+        keyboard.x + layout::FrequencyReadout.x, keyboard.y + layout::FrequencyReadout.y,
+        keyboard.width - layout::FrequencyReadout.x, layout::FrequencyReadout.height};
     Pixels text;
     for (int tries = 0; tries < 200; ++tries) {
       text = program.grab(device(readout.x), device(readout.y), device(readout.width),

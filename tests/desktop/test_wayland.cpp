@@ -78,8 +78,8 @@ private slots:
     weston_.start("weston", {"--backend=headless-backend.so", "--use-pixman", "--debug",
                              "--width=1280", "--height=800", QString("--socket=") + Socket});
     QVERIFY2(weston_.waitForStarted(10000), "weston did not start");
-    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(runtime_.filePath(Socket)),
-                              "weston made no socket", 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(runtime_.filePath(Socket)), "weston made no socket",
+                              10000);
   }
 
   void cleanupTestCase() {
