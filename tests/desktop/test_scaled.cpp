@@ -169,6 +169,14 @@ private slots:
       inkAtEdge = inkAtEdge || isInk(text.at(text.width - 1, y));
     QVERIFY2(!inkAtEdge, "the readout runs into the panel's right edge");
 
+    // Let go of, the key repaints alone; its edges must land where they stood before.
+    QVERIFY2(program.awaitPixel(device(keyX), device(keyY), White, milliseconds(5000)),
+             "the highest key did not turn white again");
+    const Pixels rowAfter = program.grab(device(keyboard.x), lowRow, keysWidth, 1);
+    QVERIFY2(rowAfter == row,
+             qPrintable("after the note the row across the white keys reads " +
+                        listed(runsOf(rowAfter, true)) + ", not " + listed(outlines)));
+
     program.key("Escape");
     QCOMPARE(program.awaitExit(milliseconds(10000)), std::optional<int>(0));
   }
