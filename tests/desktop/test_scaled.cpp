@@ -1,5 +1,6 @@
 // The window at the desktop's scale, whole and fractional: read back from the screen in
 // screen pixels while the real program runs at QT_SCALE_FACTOR.
+#include "notation/staff_geometry.h"
 #include "running_program.h"
 #include "screen_checks.h"
 #include "window_layout.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+using namespace sonvirel;
 using namespace sonvirel::desktop;
 using std::chrono::milliseconds;
 
@@ -176,6 +178,30 @@ private slots:
     QVERIFY2(rowAfter == row,
              qPrintable("after the note the row across the white keys reads " +
                         listed(runsOf(rowAfter, true)) + ", not " + listed(outlines)));
+
+    // Middle C, on both staves: its heads turn blue while it sounds, and afterwards the
+    // staff is as it was, pixel for pixel.
+    const StaffPositions staff = computeStaffPositions();
+    const std::array<StaffPoint, 2> heads = {staff.bass[60 - BassLowest],
+                                             staff.treble[60 - TrebleLowest]};
+    const auto headBox = [&](StaffPoint at) {
+      return program.grab(device(at.x), device(at.y), device(GlyphWidth), device(GlyphHeight));
+    };
+    const std::array<Pixels, 2> headsBefore = {headBox(heads[0]), headBox(heads[1])};
+    layout::keyPoint(60, keyX, keyY);
+    program.click(device(keyX), device(keyY));
+    QVERIFY2(program.awaitPixel(device(keyX), device(keyY), Blue, milliseconds(5000)),
+             "middle C did not turn blue when clicked");
+    for (const StaffPoint& at : heads)
+      QVERIFY2(countColour(headBox(at), Blue) >= int(100 * scale * scale),
+               qPrintable(QString("the head at (%1, %2) did not turn blue").arg(at.x).arg(at.y)));
+    QVERIFY2(program.awaitPixel(device(keyX), device(keyY), White, milliseconds(5000)),
+             "middle C did not turn white again");
+    for (std::size_t i = 0; i < heads.size(); ++i)
+      QVERIFY2(headBox(heads[i]) == headsBefore[i],
+               qPrintable(QString("the head at (%1, %2) is not as it was before the note")
+                              .arg(heads[i].x)
+                              .arg(heads[i].y)));
 
     program.key("Escape");
     QCOMPARE(program.awaitExit(milliseconds(10000)), std::optional<int>(0));
