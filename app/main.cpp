@@ -13,6 +13,7 @@
 #include "sound/system_midi_output.h"
 #include "window/main_window.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 
 using namespace sonvirel;
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   synthOptions.preloadPrograms = choosablePrograms();
   synthOptions.onNoteOn = noteOnProbe();
   prepareDisplayEnvironment();
+  // 1.25 stays 1.25: the painting snaps to device pixels itself.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   // Loads the soundfont in the background while the window is built.
   SystemMidiOutput output(synthOptions);
   output.prepareBuiltinSynth();

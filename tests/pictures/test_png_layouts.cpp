@@ -23,6 +23,8 @@ private slots:
     QTest::newRow("black head") << "bnote.png" << QSize(20, 18) << 4 << 16 << false;
     QTest::newRow("blue head") << "bnote2.png" << QSize(20, 18) << 4 << 16 << false;
     QTest::newRow("grand staff") << "staff.png" << QSize(940, 290) << 8 << 1 << false;
+    QTest::newRow("grand staff, twice the resolution")
+        << "staff@2x.png" << QSize(1880, 580) << 8 << 1 << false;
     QTest::newRow("program icon") << "mainicon.png" << QSize(64, 64) << 8 << 1 << true;
   }
 

@@ -135,6 +135,24 @@ private slots:
     }
   }
 
+  // The picture for screens at twice the resolution: outside the symbols, whose edges are
+  // drawn finer, every pixel is the staff picture's own as a 2 x 2 block, so its lines and
+  // heads are as sharp and stand where the window's geometry puts them.
+  void fineStaffDoublesThePicture() {
+    const QImage fine = loadPicture("staff@2x.png");
+    QCOMPARE(fine.size(), picture.size() * 2);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        if (inSymbolBox(x, y))
+          continue;
+        const QRgb c = picture.pixel(x, y);
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx)
+            if (fine.pixel(2 * x + dx, 2 * y + dy) != c)
+              QFAIL(qPrintable("the fine picture differs in the block of " + at(x, y)));
+      }
+  }
+
   // Blue is the sounding head's colour: the staff must not hold it (its file's layout:
   // test_png_layouts.cpp).
   void paletteHasNoBlue() {

@@ -47,9 +47,11 @@ constexpr qreal fLine = 197.5; // the bass clef's head
 constexpr qreal namesTop = 137;
 constexpr qreal namesBaseline = 146;
 
-void horizontalLine(QImage& image, int row, int from, int to, QRgb colour) {
-  for (int x = from; x <= to; ++x)
-    image.setPixel(x, row, colour);
+// A row of picture pixels, each scale x scale pixels of the image.
+void horizontalLine(QImage& image, int row, int from, int to, QRgb colour, int scale) {
+  for (int y = row * scale; y < (row + 1) * scale; ++y)
+    for (int x = from * scale; x < (to + 1) * scale; ++x)
+      image.setPixel(x, y, colour);
 }
 
 // Middles of the five lines of the font's own staff symbol, top to bottom.
@@ -108,10 +110,12 @@ void drawNames(QPainter& painter, const QRawFont& font, const StaffTable& positi
 }
 
 void drawSymbols(QImage& image, const StaffFonts& fonts, const StaffTable& bass,
-                 const StaffTable& treble) {
+                 const StaffTable& treble, int scale) {
   const std::array<qreal, 5> lines = fontStaffLines(fonts.music);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
+  // The outlines are drawn afresh at the finer resolution, not enlarged.
+  painter.scale(scale, scale);
   painter.setPen(Qt::NoPen);
 
   painter.fillPath(fitOutline(characterOutline(fonts.music, U'\U0001D114'), braceBox), Qt::black);
@@ -136,40 +140,42 @@ void drawSymbols(QImage& image, const StaffFonts& fonts, const StaffTable& bass,
   drawNames(painter, fonts.names, bass);
 }
 
-void stampHead(QImage& image, const IndexedPicture& glyph, StaffPoint at) {
-  for (int y = 0; y < glyph.height; ++y)
-    for (int x = 0; x < glyph.width; ++x) {
-      const QRgb c = glyph.palette[glyph.at(x, y)];
+// Each glyph pixel as a scale x scale block: the program stamps the same glyph, enlarged
+// alike, over a head while its note sounds.
+void stampHead(QImage& image, const IndexedPicture& glyph, StaffPoint at, int scale) {
+  for (int y = 0; y < glyph.height * scale; ++y)
+    for (int x = 0; x < glyph.width * scale; ++x) {
+      const QRgb c = glyph.palette[glyph.at(x / scale, y / scale)];
       if (c != white)
-        image.setPixel(at.x + x, at.y + y, c);
+        image.setPixel(at.x * scale + x, at.y * scale + y, c);
     }
 }
 
 } // namespace
 
-QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyph) {
+QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyph, int scale) {
   const StaffPositions positions = computeStaffPositions();
   const StaffTable& bass = positions.bass;
   const StaffTable& treble = positions.treble;
 
-  QImage image(940, 290, QImage::Format_RGB32);
+  QImage image(940 * scale, 290 * scale, QImage::Format_RGB32);
   image.fill(white);
   for (int row : upperLines)
-    horizontalLine(image, row, linesFrom, linesTo, staffGrey);
+    horizontalLine(image, row, linesFrom, linesTo, staffGrey, scale);
   for (int row : lowerLines)
-    horizontalLine(image, row, linesFrom, linesTo, staffGrey);
+    horizontalLine(image, row, linesFrom, linesTo, staffGrey, scale);
   for (const Ledger& l : ledgers)
-    horizontalLine(image, l.row, l.from, l.to, ledgerGrey);
+    horizontalLine(image, l.row, l.from, l.to, ledgerGrey, scale);
   for (int row = upperLines.front(); row <= lowerLines.back(); ++row)
-    horizontalLine(image, row, 32, 33, black);
+    horizontalLine(image, row, 32, 33, black, scale);
 
-  drawSymbols(image, fonts, bass, treble);
+  drawSymbols(image, fonts, bass, treble, scale);
   quantiseSmoothedGreys(image, {white, black, staffGrey, ledgerGrey});
 
   // Heads last and unsmoothed: a head over a line replaces the line's pixels with its own.
   for (const StaffTable* table : {&bass, &treble})
     for (const StaffPoint& p : *table)
-      stampHead(image, blackGlyph, p);
+      stampHead(image, blackGlyph, p, scale);
   return image;
 }
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace sonvirel {
 namespace {
@@ -61,12 +62,28 @@ const QRegion& KeyShape::uncovered() {
   return uncovered_;
 }
 
+// At a fractional scale a key's edge falls between device pixels, and two neighbours
+// would round it apart: a gap or an overlap. Each edge goes to the device pixel its place
+// in the window rounds to, the same for every key that paints it. At scale 1 the rect is
+// the rect.
+QRectF KeyShape::snapped(QRect r) const {
+  const qreal scale = devicePixelRatioF();
+  const QPoint origin = mapTo(window(), QPoint(0, 0));
+  const auto edge = [scale](int at, int offset) {
+    return std::round((at + offset) * scale) / scale - offset;
+  };
+  const QPointF topLeft(edge(r.left(), origin.x()), edge(r.top(), origin.y()));
+  const QPointF bottomRight(edge(r.left() + r.width(), origin.x()),
+                            edge(r.top() + r.height(), origin.y()));
+  return {topLeft, bottomRight};
+}
+
 // The pixels of drawRect with a one-pixel black pen, as two fills: stroking the
 // outline took most of a key's paint.
 void KeyShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Qt::black);
-  p.fillRect(rect().adjusted(1, 1, -1, -1), brush_);
+  p.fillRect(snapped(rect()), Qt::black);
+  p.fillRect(snapped(rect().adjusted(1, 1, -1, -1)), brush_);
   if (focusMarked_)
     paintFocusMark(p);
   if (caption_.isEmpty())
@@ -84,9 +101,9 @@ void KeyShape::paintFocusMark(QPainter& p) {
   // keeps it apart from the red of a sounding black key.
   const int top = std::max(0, height() - FocusMarkHeight);
   const QRect mark = QRect(0, top, width(), height() - top).adjusted(3, 3, -3, -3);
-  p.fillRect(mark, QColor(255, 128, 0));
-  p.fillRect(mark.adjusted(2, 2, -2, -2), Qt::black);
-  p.fillRect(mark.adjusted(3, 3, -3, -3), brush_);
+  p.fillRect(snapped(mark), QColor(255, 128, 0));
+  p.fillRect(snapped(mark.adjusted(2, 2, -2, -2)), Qt::black);
+  p.fillRect(snapped(mark.adjusted(3, 3, -3, -3)), brush_);
 }
 
 void KeyShape::press() {

@@ -36,6 +36,7 @@ protected:
 
 private:
   const QRegion& uncovered();
+  QRectF snapped(QRect r) const;
   void paintFocusMark(QPainter& p);
 
   QColor brush_;

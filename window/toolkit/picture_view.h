@@ -13,6 +13,10 @@ class PictureView : public QWidget {
 public:
   PictureView(QWidget* parent, const QString& name, QRect geometry, QImage picture);
 
+  // The same picture at twice the resolution, for screens scaled beyond 1; draw() keeps
+  // both alike.
+  void setFinePicture(QImage fine);
+
   QImage& picture() { return picture_; }
   const QImage& picture() const { return picture_; }
   // Makes every colour drawn later stored exactly.
@@ -31,6 +35,7 @@ protected:
 
 private:
   QImage picture_;
+  QImage fine_;
 };
 
 } // namespace sonvirel

@@ -25,11 +25,13 @@ QString errorFileName() {
 
 } // namespace
 
-RunningProgram::RunningProgram(XDisplay& x, Build build, const QStringList& arguments)
+RunningProgram::RunningProgram(XDisplay& x, Build build, const QStringList& arguments, double scale)
     : x_(x), errorFile_(errorFileName()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("QT_ENABLE_HIGHDPI_SCALING", "0");
+  // As a desktop sets it; at 1 the window is drawn pixel for pixel as it always was.
+  environment.insert("QT_SCALE_FACTOR", QString::number(scale));
+  environment.remove("SONVIREL_PIXEL_EXACT");
   environment.insert("SONVIREL_SOUNDFONT", Soundfont);
   environment.insert("LC_ALL", "C.UTF-8");
   process_.setProcessEnvironment(environment);
@@ -46,8 +48,9 @@ RunningProgram::RunningProgram(XDisplay& x, Build build, const QStringList& argu
   x_.origin(window, originX_, originY_);
   window_ = window;
   // Mapped is not yet painted: wait for the first key of the keyboard.
-  if (!awaitPixel(layout::Keyboard.x + 12, layout::Keyboard.y + layout::KeyTop + 110,
-                  {255, 255, 255}, milliseconds(10000)))
+  if (!awaitPixel(int((layout::Keyboard.x + 12) * scale),
+                  int((layout::Keyboard.y + layout::KeyTop + 110) * scale), {255, 255, 255},
+                  milliseconds(10000)))
     window_ = 0;
 }
 

@@ -25,10 +25,10 @@ public:
             // synthesizer, by the steady clock
   };
 
-  // Starts the program with the arguments and waits until its window "Gammaro" shows
-  // the keyboard.
+  // Starts the program with the arguments at this scale (QT_SCALE_FACTOR) and waits
+  // until its window "Gammaro" shows the keyboard.
   explicit RunningProgram(XDisplay& x, Build build = Build::AsUsed,
-                          const QStringList& arguments = {});
+                          const QStringList& arguments = {}, double scale = 1);
   ~RunningProgram(); // kills it if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -37,7 +37,8 @@ public:
   bool shown() const { return window_ != 0; }
   WindowId window() const { return window_; }
 
-  // Mouse and keys, at points of the window's client area.
+  // Mouse and keys, at points of the window's client area, in screen pixels (logical
+  // pixels times the scale).
   void click(int x, int y, int button = 1);
   void press(int x, int y, int button = 1);
   void release(int button = 1);

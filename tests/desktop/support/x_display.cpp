@@ -88,6 +88,15 @@ public:
                           &child);
   }
 
+  void size(WindowId window, int& width, int& height) override {
+    XWindowAttributes attributes{};
+    width = height = 0;
+    if (XGetWindowAttributes(display_, window, &attributes)) {
+      width = attributes.width;
+      height = attributes.height;
+    }
+  }
+
   void askToClose(WindowId window) override {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -40,6 +40,8 @@ public:
   virtual bool isMapped(WindowId window) = 0;
   // Where the window's top-left pixel is on the screen.
   virtual void origin(WindowId window, int& rootX, int& rootY) = 0;
+  // The window's size in screen pixels.
+  virtual void size(WindowId window, int& width, int& height) = 0;
   // The close request of a window manager's close button.
   virtual void askToClose(WindowId window) = 0;
 
