@@ -124,6 +124,8 @@ private slots:
       for (int i = 0; i < downs; ++i)
         program().key("Down");
       program().key("Return");
+      // A click while the menu is still closing would only close it.
+      QTest::qWait(400);
     };
     int x = 0, y = 0;
     layout::keyPoint(62, x, y);
