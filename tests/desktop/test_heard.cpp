@@ -55,11 +55,8 @@ class HeardTest : public QObject, DesktopFixture {
 
 private slots:
   void initTestCase() {
-    x_ = XDisplay::open();
-    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
-    recorder_ = std::make_unique<SinkRecorder>();
-    program_ = std::make_unique<RunningProgram>(*x_);
-    QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
+    const QString missing = startWithServers();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
   }
   void cleanupTestCase() { closeAll(); }
 

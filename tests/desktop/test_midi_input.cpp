@@ -39,19 +39,14 @@ class MidiInputTest : public QObject, DesktopFixture {
 
 private slots:
   void initTestCase() {
-    x_ = XDisplay::open();
-    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
-    recorder_ = std::make_unique<SinkRecorder>();
-    const QByteArray jack = qgetenv("SONVIREL_JACK_SERVER");
-    QVERIFY2(!jack.isEmpty(), "needs the tests' JACK server (with_servers.sh starts it)");
-    qputenv("JACK_DEFAULT_SERVER", jack);
+    // The keyboard first, so that the program finds it at its start.
+    const QString noJack = useTestsJackServer();
+    QVERIFY2(noJack.isEmpty(), qPrintable(noJack));
     keys_ = std::make_unique<JackMidiKeys>(keysName());
-    QVERIFY2(keys_->open(), "needs the tests' JACK server (with_servers.sh starts it)");
-    program_ = std::make_unique<RunningProgram>(
-        *x_, RunningProgram::Build::AsUsed,
-        QStringList({"--input", QString::fromStdString(keysName()).toLower()}));
-    QVERIFY2(program_->shown(),
-             qPrintable("the window did not come up; it said: " + program_->errorOutput()));
+    QVERIFY2(keys_->open(), "the test's keyboard port did not open");
+    const QString missing =
+        startWithServers({"--input", QString::fromStdString(keysName()).toLower()});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
   }
   void cleanupTestCase() {
     closeAll();

@@ -39,21 +39,15 @@ class MidiOutputTest : public QObject, DesktopFixture {
 
 private slots:
   void initTestCase() {
-    x_ = XDisplay::open();
-    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
-    recorder_ = std::make_unique<SinkRecorder>();
     // The tests' JACK server, for the probe and the program alike.
-    const QByteArray jack = qgetenv("SONVIREL_JACK_SERVER");
-    QVERIFY2(!jack.isEmpty(), "needs the tests' JACK server (with_servers.sh starts it)");
-    qputenv("JACK_DEFAULT_SERVER", jack);
+    const QString noJack = useTestsJackServer();
+    QVERIFY2(noJack.isEmpty(), qPrintable(noJack));
     probe_ = std::make_unique<JackMidiProbe>(probeName());
-    QVERIFY2(probe_->open(), "needs the tests' JACK server (with_servers.sh starts it)");
+    QVERIFY2(probe_->open(), "the test's synthesizer port did not open");
     // A part of the port's name, in another case.
-    const QString part = QString::fromStdString(probeName()).toLower();
-    program_ = std::make_unique<RunningProgram>(*x_, RunningProgram::Build::AsUsed,
-                                                QStringList({"--output", part}));
-    QVERIFY2(program_->shown(),
-             qPrintable("the window did not come up; it said: " + program_->errorOutput()));
+    const QString missing =
+        startWithServers({"--output", QString::fromStdString(probeName()).toLower()});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
   }
   void cleanupTestCase() {
     closeAll();

@@ -2,6 +2,26 @@
 
 namespace sonvirel::desktop {
 
+QString DesktopFixture::useTestsJackServer() {
+  const QByteArray server = qgetenv("SONVIREL_JACK_SERVER");
+  if (server.isEmpty())
+    return "needs the tests' JACK server (with_servers.sh starts it)";
+  qputenv("JACK_DEFAULT_SERVER", server);
+  return {};
+}
+
+QString DesktopFixture::startWithServers(const QStringList& arguments) {
+  x_ = XDisplay::open();
+  if (!x_)
+    return "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)";
+  recorder_ = std::make_unique<SinkRecorder>();
+  program_ = std::make_unique<RunningProgram>(*x_, RunningProgram::Build::AsUsed, arguments);
+  if (!program_->shown())
+    return "the window \"Gammaro\" did not come up with its keyboard; it said: " +
+           program_->errorOutput();
+  return {};
+}
+
 void DesktopFixture::awaitQuiet() { desktop::awaitQuiet(*recorder_, std::chrono::seconds(3)); }
 
 bool DesktopFixture::pressKeyAndSee(int note, Rgb sounding) {
