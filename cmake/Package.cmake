@@ -22,4 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SONVIREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont | sf3-soundfont-gm")
+# Qt loads its Wayland platform plugin at run time; without it a Wayland session runs
+# the program through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

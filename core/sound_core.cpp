@@ -1,7 +1,5 @@
 #include "core/sound_core.h"
 
-#include "midi/midi_input.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -11,98 +9,25 @@ SoundCore::SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder, Mid
     : port_(output), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
       player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
-      input_(input), live_(port_, [this] {
-        QMetaObject::invokeMethod(
-            &guiThread_, [this] { live_.showChanges(display_, !playback_.active()); },
-            Qt::QueuedConnection);
-      }) {
-  inputWatch_.setInterval(InputWatchMs);
-  QObject::connect(&inputWatch_, &QTimer::timeout, [this] { watchInput(); });
-}
-
-SoundCore::~SoundCore() { disconnectInput(); }
+      // What a keyboard plays sounds with the chosen instrument.
+      keyboard_(input, port_, display_, playback_, [this] { settings_.applyInstrument(); }) {}
 
 void SoundCore::end() {
-  inputWatch_.stop();
-  disconnectInput();
+  keyboard_.end();
   port_.close();
-}
-
-std::vector<std::string> SoundCore::inputNames() {
-  return input_ ? input_->portNames() : std::vector<std::string>{};
-}
-
-bool SoundCore::chooseInput(const std::string& name) {
-  disconnectInput();
-  inputWatch_.stop();
-  inputName_.clear();
-  if (name.empty() || !input_)
-    return name.empty();
-  inputName_ = name;
-  // Before the start the port is not open yet: start() connects.
-  if (!started_)
-    return true;
-  if (!connectInput()) {
-    inputName_.clear();
-    return false;
-  }
-  inputWatch_.start();
-  return true;
-}
-
-bool SoundCore::connectInput() {
-  filter_ = MidiInputFilter();
-  inputConnected_ = input_->open(inputName_, [this](std::span<const std::uint8_t> bytes) {
-    if (const std::optional<ShortMessage> message = filter_.take(bytes))
-      live_.receive(*message);
-  });
-  // What the keyboard plays sounds with the chosen instrument.
-  if (inputConnected_)
-    settings_.applyInstrument();
-  return inputConnected_;
-}
-
-void SoundCore::disconnectInput() {
-  if (!inputConnected_)
-    return;
-  input_->close();
-  inputConnected_ = false;
-  live_.silence();
-  live_.showChanges(display_, !playback_.active());
-}
-
-void SoundCore::watchInput() {
-  const std::vector<std::string> names = input_->portNames();
-  const bool there = std::find(names.begin(), names.end(), inputName_) != names.end();
-  if (inputConnected_ && !there) {
-    disconnectInput();
-    std::fprintf(stderr,
-                 "Sonvirel: the MIDI input \"%s\" has gone; it is played again when it returns.\n",
-                 inputName_.c_str());
-  } else if (!inputConnected_ && there && connectInput()) {
-    std::fprintf(stderr, "Sonvirel: the MIDI input \"%s\" is back.\n", inputName_.c_str());
-  }
 }
 
 void SoundCore::chooseInstrument(int index) {
   settings_.chooseInstrument(index);
   // A MIDI keyboard plays the new instrument at once.
-  if (inputConnected_ && !playback_.active())
+  if (keyboard_.connected() && !playback_.active())
     settings_.applyInstrument();
 }
 
 void SoundCore::start() {
   started_ = true;
   openChosenOutput();
-  // A keyboard chosen before the start plays from now on; one that is not there yet is
-  // taken up when it comes.
-  if (!inputName_.empty()) {
-    if (!connectInput())
-      std::fprintf(stderr,
-                   "Sonvirel: the MIDI input \"%s\" is not there; it is played when it comes.\n",
-                   inputName_.c_str());
-    inputWatch_.start();
-  }
+  keyboard_.start();
 }
 
 void SoundCore::openChosenOutput() {

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "core/core_display.h"
-#include "midi/midi_input_filter.h"
+#include "core/midi_keyboard.h"
 #include "player/melody_player.h"
-#include "sound/live_notes.h"
 #include "sound/midi_port.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
 #include "sound/sound_settings.h"
 
-#include <QObject>
 #include <QString>
-#include <QTimer>
 #include <bitset>
 #include <string>
 #include <vector>
@@ -39,14 +36,10 @@ public:
     static constexpr int Min = 400, Max = 1200, First = 720, Step = 40;
   };
 
-  // How often a chosen MIDI input is looked for while it is gone, and checked while not.
-  static constexpr int InputWatchMs = 1000;
-
   // The melody scripts are looked up in melodyFolder; empty: the built-in ones. Without
   // an input no MIDI keyboard can be chosen.
   SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder = {},
             MidiInput* input = nullptr);
-  ~SoundCore();
   SoundCore(const SoundCore&) = delete;
   SoundCore& operator=(const SoundCore&) = delete;
 
@@ -74,11 +67,11 @@ public:
   Outputs outputs();
 
   // The MIDI input ports' names, as they are now.
-  std::vector<std::string> inputNames();
+  std::vector<std::string> inputNames() { return keyboard_.names(); }
   // Plays from the input port of that name from now on (empty: from none); false when
   // it is not there. A chosen port that goes away is taken up again when it returns.
-  bool chooseInput(const std::string& name);
-  const std::string& input() const { return inputName_; }
+  bool chooseInput(const std::string& name) { return keyboard_.choose(name); }
+  const std::string& input() const { return keyboard_.chosen(); }
   // Full volume, centred: once, when the window is first active.
   void sendInitialVolumes() { settings_.sendInitialVolumes(); }
 
@@ -118,9 +111,6 @@ public:
 
 private:
   void openChosenOutput();
-  bool connectInput();
-  void disconnectInput();
-  void watchInput();
   // Falls back to the built-in synthesizer when the chosen port is no longer among
   // names; follows it when it only moved in the list.
   void keepOutput(const std::vector<std::string>& names);
@@ -153,14 +143,7 @@ private:
   std::string outputName_;    // the chosen system port's name; empty: device 0
   int melody_ = -1;           // none, until the window's creation picks the first
   int toneLength_ = ToneLengths::First;
-
-  MidiInput* const input_;
-  std::string inputName_; // empty: none chosen
-  bool inputConnected_ = false;
-  MidiInputFilter filter_; // the input's thread's own
-  QObject guiThread_;      // where the input asks for showing; its requests go with it
-  LiveNotes live_;
-  QTimer inputWatch_;
+  MidiKeyboard keyboard_;
 };
 
 } // namespace sonvirel

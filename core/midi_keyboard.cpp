@@ -1,0 +1,96 @@
+#include "core/midi_keyboard.h"
+
+#include "midi/midi_input.h"
+#include "sound/playback_state.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sonvirel {
+
+MidiKeyboard::MidiKeyboard(MidiInput* input, MidiPort& port, NoteDisplay& display,
+                           const PlaybackState& playback, std::function<void()> onConnected)
+    : input_(input), display_(display), playback_(playback), onConnected_(std::move(onConnected)),
+      live_(port, [this] {
+        QMetaObject::invokeMethod(
+            &guiThread_, [this] { live_.showChanges(display_, !playback_.active()); },
+            Qt::QueuedConnection);
+      }) {
+  watch_.setInterval(WatchMs);
+  QObject::connect(&watch_, &QTimer::timeout, [this] { watch(); });
+}
+
+MidiKeyboard::~MidiKeyboard() { disconnect(); }
+
+std::vector<std::string> MidiKeyboard::names() {
+  return input_ ? input_->portNames() : std::vector<std::string>{};
+}
+
+bool MidiKeyboard::choose(const std::string& name) {
+  disconnect();
+  watch_.stop();
+  chosen_.clear();
+  if (name.empty() || !input_)
+    return name.empty();
+  chosen_ = name;
+  // Before the start the output port is not open yet: start() connects.
+  if (!started_)
+    return true;
+  if (!connect()) {
+    chosen_.clear();
+    return false;
+  }
+  watch_.start();
+  return true;
+}
+
+void MidiKeyboard::start() {
+  started_ = true;
+  if (chosen_.empty())
+    return;
+  if (!connect())
+    std::fprintf(stderr,
+                 "Sonvirel: the MIDI input \"%s\" is not there; it is played when it comes.\n",
+                 chosen_.c_str());
+  watch_.start();
+}
+
+void MidiKeyboard::end() {
+  watch_.stop();
+  disconnect();
+}
+
+bool MidiKeyboard::connect() {
+  filter_ = MidiInputFilter();
+  connected_ = input_->open(chosen_, [this](std::span<const std::uint8_t> bytes) {
+    if (const std::optional<ShortMessage> message = filter_.take(bytes))
+      live_.receive(*message);
+  });
+  if (connected_ && onConnected_)
+    onConnected_();
+  return connected_;
+}
+
+void MidiKeyboard::disconnect() {
+  if (!connected_)
+    return;
+  input_->close();
+  connected_ = false;
+  live_.silence();
+  live_.showChanges(display_, !playback_.active());
+}
+
+void MidiKeyboard::watch() {
+  const std::vector<std::string> now = input_->portNames();
+  const bool there = std::find(now.begin(), now.end(), chosen_) != now.end();
+  if (connected_ && !there) {
+    disconnect();
+    std::fprintf(stderr,
+                 "Sonvirel: the MIDI input \"%s\" has gone; it is played again when it returns.\n",
+                 chosen_.c_str());
+  } else if (!connected_ && there && connect()) {
+    std::fprintf(stderr, "Sonvirel: the MIDI input \"%s\" is back.\n", chosen_.c_str());
+  }
+}
+
+} // namespace sonvirel

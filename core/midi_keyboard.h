@@ -1,0 +1,66 @@
+#pragma once
+
+#include "midi/midi_input_filter.h"
+#include "sound/live_notes.h"
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sonvirel {
+
+class MidiInput;
+class MidiPort;
+class NoteDisplay;
+class PlaybackState;
+
+// A MIDI keyboard played into the program: the chosen input port, each message passed
+// on at once on the input's own thread (LiveNotes), what it lights shown when the GUI
+// thread gets to it, and the port watched while chosen, so that one unplugged is taken
+// up again when it returns. Everything but the messages runs on the GUI thread.
+class MidiKeyboard {
+public:
+  // How often a chosen port is looked for while it is gone, and checked while not.
+  static constexpr int WatchMs = 1000;
+
+  // Without an input no keyboard can be chosen. onConnected runs each time a port is
+  // taken up: the core sends the instrument then.
+  MidiKeyboard(MidiInput* input, MidiPort& port, NoteDisplay& display,
+               const PlaybackState& playback, std::function<void()> onConnected);
+  ~MidiKeyboard();
+  MidiKeyboard(const MidiKeyboard&) = delete;
+  MidiKeyboard& operator=(const MidiKeyboard&) = delete;
+
+  // The input ports' names, as they are now.
+  std::vector<std::string> names();
+  // Plays from the port of that name from now on (empty: from none); false when it is
+  // not there. Before start() it is only noted.
+  bool choose(const std::string& name);
+  // Takes up the port chosen before; one that is not there yet when it comes.
+  void start();
+  // Every held note off, the port closed, nothing watched.
+  void end();
+  const std::string& chosen() const { return chosen_; }
+  bool connected() const { return connected_; }
+
+private:
+  bool connect();
+  void disconnect();
+  void watch();
+
+  MidiInput* const input_;
+  NoteDisplay& display_;
+  const PlaybackState& playback_;
+  const std::function<void()> onConnected_;
+  std::string chosen_; // empty: none
+  bool started_ = false;
+  bool connected_ = false;
+  MidiInputFilter filter_; // the input's thread's own
+  QObject guiThread_;      // where the input asks for showing; its requests go with it
+  LiveNotes live_;
+  QTimer watch_;
+};
+
+} // namespace sonvirel
