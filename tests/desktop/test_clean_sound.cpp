@@ -93,6 +93,9 @@ private:
 };
 
 constexpr double StalledMs = 5;
+// Two spinning processes delay a real-time thread by a few milliseconds at most here
+// (2.9 ms measured); twenty is another load.
+constexpr double BusyStalledMs = 20;
 
 QString framesAsTimes(const std::vector<std::size_t>& at) {
   QStringList times;
@@ -172,8 +175,11 @@ private slots:
 
   // A melody plays with at most one click in 20 s, on an idle machine and while every
   // core is busy. Where the idle machine itself stalls real-time threads for longer
-  // than StalledMs, its count is printed and not judged: the program cannot queue
-  // enough to cover the machine's stalls without becoming late to every key.
+  // than StalledMs, or the busy one for longer than BusyStalledMs (far beyond what the
+  // test's own spinning processes cause, which a real-time thread preempts: another
+  // load on the machine, a virtual machine's host), its count is printed and not
+  // judged: the program cannot queue enough to cover the machine's stalls without
+  // becoming late to every key.
   void aMelodyHasAtMostOneGap_data() {
     QTest::addColumn<bool>("busy");
     QTest::newRow("idle") << false;
@@ -199,7 +205,7 @@ private slots:
                               .arg(framesAsTimes(at))
                               .arg(stalledMs, 0, 'f', 1);
     qInfo("%s", qPrintable(found));
-    if (at.size() > 1 && !busy && stalledMs > StalledMs)
+    if (at.size() > 1 && stalledMs > (busy ? BusyStalledMs : StalledMs))
       QSKIP(qPrintable("not judged, the machine stalls: " + found));
     QVERIFY2(at.size() <= 1, qPrintable("the melody clicked: " + found));
   }
