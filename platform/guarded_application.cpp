@@ -6,7 +6,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    reportCurrentException(reporter_);
+    reportCurrentException(*reporter_);
     return false;
   }
 }

@@ -11,14 +11,14 @@ namespace sonvirel {
 class GuardedApplication : public QApplication {
 public:
   GuardedApplication(int& argc, char** argv, ErrorReporter& reporter)
-      : QApplication(argc, argv), reporter_(reporter) {}
+      : QApplication(argc, argv), reporter_(&reporter) {}
   // Reports in the application's error box.
-  GuardedApplication(int& argc, char** argv) : GuardedApplication(argc, argv, errorBox_) {}
+  GuardedApplication(int& argc, char** argv) : QApplication(argc, argv), reporter_(&errorBox_) {}
   bool notify(QObject* receiver, QEvent* event) override;
 
 private:
   ErrorBox errorBox_;
-  ErrorReporter& reporter_;
+  ErrorReporter* reporter_;
 };
 
 } // namespace sonvirel
