@@ -1,68 +1,38 @@
 #include "midi/system_midi_input.h"
 
-#include "midi/rtmidi_client.h"
-
 namespace sonvirel {
 
 SystemMidiInput::SystemMidiInput() = default;
 
-RtMidiIn* SystemMidiInput::lister() {
+ApiListers<RtMidiIn>& SystemMidiInput::listers() {
   // Connected on first use, not at start: the start waits for nothing of MIDI.
-  if (!listerTried_) {
-    listerTried_ = true;
-    for (RtMidi::Api api : MidiApis) {
-      lister_ = connectInputClient(api);
-      if (lister_) {
-        api_ = api;
-        break;
-      }
-    }
-  }
-  return lister_.get();
+  if (!listers_)
+    listers_.emplace(connectInputClient);
+  return *listers_;
 }
 
 SystemMidiInput::~SystemMidiInput() { close(); }
 
-std::vector<std::string> SystemMidiInput::portNames() {
-  std::vector<std::string> names;
-  RtMidiIn* const ports = lister();
-  if (!ports)
-    return names;
-  try {
-    const unsigned count = ports->getPortCount();
-    for (unsigned i = 0; i < count; ++i)
-      names.push_back(ports->getPortName(i));
-  } catch (...) {
-    names.clear();
-  }
-  return names;
-}
+std::vector<std::string> SystemMidiInput::portNames() { return joinedNames(listers().read()); }
 
 bool SystemMidiInput::open(const std::string& name, Receiver receiver) {
   close();
-  if (!lister())
-    return false;
   try {
-    std::unique_ptr<RtMidiIn> in = connectInputClient(api_);
-    if (!in)
+    auto found = listers().clientFor(name, 0);
+    if (!found)
       return false;
-    // Only a listed port: RtMidi's JACK side crashes opening one without a server.
-    const unsigned count = in->getPortCount();
-    for (unsigned i = 0; i < count; ++i) {
-      if (in->getPortName(i) != name)
-        continue;
-      {
-        std::lock_guard lock(receiverMutex_);
-        receiver_ = std::move(receiver);
-      }
-      in->ignoreTypes(true, true, true);
-      in->setCallback(&SystemMidiInput::deliver, this);
-      in->openPort(i, std::string(MidiClientName) + " input");
-      if (!in->isPortOpen())
-        return false;
-      open_ = std::move(in);
-      return true;
+    auto& [in, port] = *found;
+    {
+      std::lock_guard lock(receiverMutex_);
+      receiver_ = std::move(receiver);
     }
+    in->ignoreTypes(true, true, true);
+    in->setCallback(&SystemMidiInput::deliver, this);
+    in->openPort(port, std::string(MidiClientName) + " input");
+    if (!in->isPortOpen())
+      return false;
+    open_ = std::move(in);
+    return true;
   } catch (...) {
   }
   return false;

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "midi/api_ports.h"
 #include "midi/midi_input.h"
 
 #include <RtMidi.h>
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace sonvirel {
 
-// The system's MIDI input ports: the ALSA sequencer's, or JACK's where there is no
-// sequencer; a machine with neither has none. System exclusive, timing and active
+// The system's MIDI input ports: the ALSA sequencer's, then JACK's; a machine with
+// neither has none. System exclusive, timing and active
 // sensing are dropped before they reach the receiver. The GUI thread lists, opens and
 // closes; nothing here throws.
 class SystemMidiInput final : public MidiInput {
@@ -23,12 +25,10 @@ public:
   void close() override;
 
 private:
-  RtMidiIn* lister();
+  ApiListers<RtMidiIn>& listers();
   static void deliver(double, std::vector<unsigned char>* message, void* self);
 
-  RtMidi::Api api_ = RtMidi::UNSPECIFIED; // stays so when neither is there
-  bool listerTried_ = false;
-  std::unique_ptr<RtMidiIn> lister_;
+  std::optional<ApiListers<RtMidiIn>> listers_; // connected on first use
   std::unique_ptr<RtMidiIn> open_;
   std::mutex receiverMutex_; // held while a message is delivered
   Receiver receiver_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/api_ports.h"
 #include "midi/system_port.h"
 
 #include <RtMidi.h>
@@ -11,8 +12,8 @@
 
 namespace sonvirel {
 
-// The system's MIDI output ports: the ALSA sequencer's, or JACK's where there is no
-// sequencer. A machine with neither simply has none. Nothing here throws.
+// The system's MIDI output ports: the ALSA sequencer's, then JACK's. A machine with
+// neither simply has none. Nothing here throws.
 class SystemPortList {
 public:
   SystemPortList();
@@ -27,8 +28,7 @@ public:
   std::unique_ptr<SystemPort> open(const std::string& name, std::size_t index);
 
 private:
-  RtMidi::Api api_ = RtMidi::UNSPECIFIED; // stays so when neither is there
-  std::unique_ptr<RtMidiOut> lister_;
+  ApiListers<RtMidiOut> listers_;
 };
 
 } // namespace sonvirel
