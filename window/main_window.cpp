@@ -14,7 +14,6 @@
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
 
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -58,24 +57,6 @@ void MainWindow::onFirstActivation() {
 }
 
 void MainWindow::onDestroying() { core_.end(); }
-
-void MainWindow::onMenuOpening() {
-  outputMenu_->clear();
-  const SoundCore::Outputs outputs = core_.outputs();
-  auto* group = new QActionGroup(outputMenu_);
-  for (unsigned device = 0; device < outputs.names.size(); ++device) {
-    const std::string& name = outputs.names[device];
-    QAction* action =
-        outputMenu_->addAction(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    action->setCheckable(true);
-    action->setChecked(device == outputs.current);
-    group->addAction(action);
-    connect(action, &QAction::triggered, this,
-            [this, device] { guarded(errors_, [this, device] { onOutputChosen(device); }); });
-  }
-}
-
-void MainWindow::onOutputChosen(unsigned device) { core_.chooseOutput(device); }
 
 bool MainWindow::mayNest() {
   if (stackHasRoomForNesting())

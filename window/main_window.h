@@ -65,8 +65,6 @@ private:
   void onToneButtonClicked();
   void onPlayStopClicked();
   void onCloseChosen();
-  void onMenuOpening();
-  void onOutputChosen(unsigned device);
 
   // CoreDisplay
   void showVolume(int volume) override;
@@ -102,7 +100,6 @@ private:
   QPushButton* playStopButton_ = nullptr;
   ListBox* melodyList_ = nullptr;
   PopupMenu* popupMenu_ = nullptr;
-  QMenu* outputMenu_ = nullptr; // "MIDI-Ausgang": the devices, the current one checked
 
   SoundCore& core_;
   ErrorReporter& errors_;

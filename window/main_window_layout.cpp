@@ -3,8 +3,8 @@
 #include "core/sound_core.h"
 #include "player/melodies.h"
 #include "sound/instruments.h"
+#include "window/device_menus.h"
 #include "window/fonts.h"
-#include "window/input_menu.h"
 #include "window/keyboard_panel.h"
 #include "window/main_window.h"
 #include "window/panel_colour.h"
@@ -17,7 +17,6 @@
 #include "window/toolkit/track_bar.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
@@ -187,11 +186,7 @@ void MainWindow::buildPopupMenu() {
   popupMenu_ = new PopupMenu(this);
   popupMenu_->setObjectName("PM1");
   popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true).action->setObjectName("Hilfe1");
-  outputMenu_ = popupMenu_->menu()->addMenu("MIDI-Ausgang");
-  outputMenu_->setObjectName("MidiAusgang1");
-  // Read afresh on every opening: ports come and go while the program runs.
-  connect(popupMenu_->menu(), &QMenu::aboutToShow, this,
-          [this] { guarded(errors_, [this] { onMenuOpening(); }); });
+  addOutputMenu(*popupMenu_->menu(), core_);
   PopupMenu::Item& close =
       popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false);
   close.action->setObjectName("x1");

@@ -39,7 +39,6 @@ public:
   QPushButton* playStopButton() const { return w_.playStopButton_; }
   ListBox* melodyList() const { return w_.melodyList_; }
   PopupMenu* popupMenu() const { return w_.popupMenu_; }
-  QMenu* outputMenu() const { return w_.outputMenu_; }
 
 private:
   MainWindow& w_;

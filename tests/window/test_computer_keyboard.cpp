@@ -312,8 +312,7 @@ private slots:
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier);
     QApplication::sendEvent(menu, &typed);
     menu->hide();
-    // Opening the menu reads the output devices afresh.
-    QCOMPARE(f.take(), instrument + QStringList({on(48), "devices", off(48)}));
+    QCOMPARE(f.take(), instrument + QStringList({on(48), off(48)}));
     QCOMPARE(f.w().key(48)->brushColour(), QColor(Qt::white));
   }
 

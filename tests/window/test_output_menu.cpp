@@ -5,6 +5,7 @@
 #include "support/window_fixture.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -16,22 +17,26 @@ using namespace sonvirel::test;
 
 namespace {
 
-// The submenu's entries as the menu opened by a right click shows them: "* " marks the
-// checked one.
+QMenu* outputMenu(WindowFixture& f) { return f.window->findChild<QMenu*>("MidiAusgang1"); }
+
+// The submenu's entries as it shows them in the menu opened by a right click: "* " marks
+// the checked one.
 QStringList openMenu(WindowFixture& f) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                           f.w().volumeCaption()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(f.w().volumeCaption(), &event);
+  outputMenu(f)->popup(QPoint(0, 0)); // read afresh as it opens
   QStringList entries;
-  for (QAction* a : f.w().outputMenu()->actions())
+  for (QAction* a : outputMenu(f)->actions())
     entries << (a->isChecked() ? "* " : "  ") + a->text();
+  outputMenu(f)->hide();
   f.w().popupMenu()->menu()->hide();
   return entries;
 }
 
 void chooseEntry(WindowFixture& f, const QString& name) {
   openMenu(f);
-  for (QAction* a : f.w().outputMenu()->actions())
+  for (QAction* a : outputMenu(f)->actions())
     if (a->text() == name)
       a->trigger();
 }
@@ -77,6 +82,9 @@ private slots:
     chooseEntry(f, "Port A");
     QCOMPARE(f.take(), QStringList({"devices", "devices"}));
     QVERIFY(f.errors.isEmpty());
+    // Each opening replaces the entries and their group: nothing piles up.
+    QCOMPARE(outputMenu(f)->actions().size(), 4);
+    QCOMPARE(outputMenu(f)->findChildren<QActionGroup*>().size(), 1);
   }
 
   // --output as the core gets it before the window: that device opens in place of
