@@ -29,10 +29,9 @@
 // Exit status 1 when no window came or the warm-up press never reached FluidSynth.
 #include "child_reaper.h"
 #include "command_line.h"
+#include "jack_midi_keys.h"
 #include "window_layout.h"
 #include "x_display.h"
-
-#include <RtMidi.h>
 
 #include <chrono>
 #include <csignal>
@@ -47,7 +46,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -116,23 +115,14 @@ private:
 
 class MidiKeyPresser final : public Presser {
 public:
-  // Null when there is no JACK server to make the port on.
-  static std::unique_ptr<MidiKeyPresser> make(const std::string& clientName) {
-    try {
-      auto out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, clientName);
-      out->openVirtualPort("out");
-      return std::unique_ptr<MidiKeyPresser>(new MidiKeyPresser(std::move(out)));
-    } catch (const RtMidiError&) {
-      return nullptr;
-    }
-  }
-  void press() override { send({0x90, 60, 100}); }
-  void release() override { send({0x80, 60, 0}); }
+  explicit MidiKeyPresser(const std::string& clientName) : keys_(clientName) {}
+  // False when there is no JACK server to make the port on.
+  bool open() const { return keys_.open(); }
+  void press() override { keys_.send({0x90, 60, 100}); }
+  void release() override { keys_.send({0x80, 60, 0}); }
 
 private:
-  explicit MidiKeyPresser(std::unique_ptr<RtMidiOut> out) : out_(std::move(out)) {}
-  void send(std::vector<unsigned char> message) { out_->sendMessage(&message); }
-  std::unique_ptr<RtMidiOut> out_;
+  sonvirel::desktop::JackMidiKeys keys_;
 };
 
 // The probe's lines, as they come.
@@ -292,7 +282,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<Presser> presser;
   if (o.midiPort.empty()) {
     presser = std::make_unique<ButtonPresser>(*x);
-  } else if (!(presser = MidiKeyPresser::make(o.midiPort))) {
+  } else if (auto keys = std::make_unique<MidiKeyPresser>(o.midiPort); keys->open()) {
+    presser = std::move(keys);
+  } else {
     std::fprintf(stderr, "press_to_note_on: no JACK server for the MIDI port %s\n",
                  o.midiPort.c_str());
     return 2;

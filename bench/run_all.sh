@@ -3,7 +3,8 @@
 #   bench/run_all.sh           the full melody (over a minute)
 #   QUICK=1 bench/run_all.sh   the melody's first 60 lines only
 #   CLEAN_SOUND=1 bench/run_all.sh   also clean_sound.sh, beside VMPK (about 9 minutes)
-#   MIDI_IN=1 bench/run_all.sh       also midi_in_latency.sh (a JACK keyboard's notes)
+#   MIDI_IN=1 bench/run_all.sh       also midi_in_latency.sh (a keyboard's notes -> note-on,
+#                                    and -> audible beside VMPK; about 6 minutes)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,7 +43,7 @@ echo "== start-up under Xvfb"
 MAP_WAITER=$build/bench/map_waiter "$here/startup.sh" "$build/sonvirel"
 if [ -n "${MIDI_IN:-}" ]; then
   echo
-  echo "== MIDI keyboard -> note-on"
+  echo "== MIDI keyboard -> note-on, and -> audible beside VMPK"
   BENCH_TOOLS=$build/bench "$here/midi_in_latency.sh" "$build/sonvirel"
 fi
 if [ -n "${CLEAN_SOUND:-}" ]; then

@@ -1,4 +1,5 @@
-# Sourced by the scripts that run Sonvirel beside VMPK (versus_vmpk.sh, clean_sound.sh):
+# Sourced by the scripts that run Sonvirel beside VMPK (versus_vmpk.sh, clean_sound.sh,
+# midi_in_latency.sh):
 # how each is started, named and pressed, and how VMPK is configured. Needs $soundfont.
 
 sonvirel_title=Gammaro
@@ -12,18 +13,34 @@ vmpk_key_62=467,180
 # VMPK 0.8.8 reads QSettings("vmpk.sourceforge.net", "VMPK"); drumstick's FluidSynth
 # backend reads its own group there. Written afresh before every start, since VMPK
 # rewrites the file when it closes: every run starts from the same settings. The MIDI
-# input stays off, as Sonvirel has none. FluidSynth's buffers stay drumstick's defaults.
+# input stays off (clicks are what these compare) unless the first argument is "net-in":
+# midi_in_latency.sh plays VMPK from drumstick's network MIDI input (ipMIDI: UDP
+# multicast to 225.0.0.37, port 21928 for its first input, whose name is the port),
+# passed on to the output by MIDI thru, since VMPK itself only shows what comes in.
+# FluidSynth's buffers stay drumstick's defaults.
 vmpk_conf=$HOME/.config/vmpk.sourceforge.net/VMPK.conf
+vmpk_net_midi_port=21928
 write_vmpk_conf() {
+  local input="InEnabled=false
+InputDriver=" network=
+  if [ "${1:-}" = net-in ]; then
+    input="InEnabled=true
+InputDriver=Network
+InPort=$vmpk_net_midi_port
+ThruEnabled=true"
+    network="[Network]
+address=225.0.0.37
+
+"
+  fi
   mkdir -p "$(dirname "$vmpk_conf")"
   cat >"$vmpk_conf" <<CONF
 [Connections]
-InEnabled=false
-InputDriver=
+$input
 OutputDriver=FluidSynth
 OutPort=FluidSynth
 
-[FluidSynth]
+${network}[FluidSynth]
 AudioDriver=pulseaudio
 InstrumentsDefinition=$soundfont
 CONF
