@@ -267,8 +267,8 @@ private slots:
     QFETCH(double, scale);
     // As xrdb writes it: Qt reads "Xft.dpi:" followed by a tab.
     const XResources resources("Xft.dpi:\t" + QByteArray::number(dpi) + "\n");
-    QVERIFY2(resources.set(), "xprop (x11-utils) could not set Xft.dpi on an X server "
-                              "without resources of its own");
+    QVERIFY2(resources.set(), "Xft.dpi not set: xprop (x11-utils) failed, or the X server "
+                              "holds resources already, which are not the test's to replace");
     RunningProgram program(*x_, RunningProgram::Build::AsUsed, {}, scale,
                            RunningProgram::ScaleFrom::XResources);
     checkWindowAt(scale, program);
