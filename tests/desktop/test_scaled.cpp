@@ -7,6 +7,7 @@
 #include "window_layout.h"
 #include "x_display.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 
@@ -173,6 +174,32 @@ private:
                               .arg(line)
                               .arg(greys)
                               .arg(shades)));
+    }
+
+    // At a whole scale the staff on screen is its picture drawn at that scale, pixel for
+    // pixel, not another one enlarged or reduced.
+    if (scale == std::floor(scale)) {
+      const QString file = scale == 1 ? QString("staff.png") : QString("staff@%1x.png").arg(scale);
+      const QImage drawn = QImage(":/pictures/" + file).convertToFormat(QImage::Format_RGB32);
+      QVERIFY2(!drawn.isNull(), qPrintable("no " + file + " among the built-in pictures"));
+      const Pixels shown = program.grab(0, 0, device(932), device(280));
+      int differing = 0;
+      QPoint first;
+      for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+          const Rgb p = shown.at(x, y);
+          const QRgb c = drawn.pixel(x, y);
+          if (p != Rgb{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))} &&
+              differing++ == 0)
+            first = QPoint(x, y);
+        }
+      QVERIFY2(differing == 0,
+               qPrintable(QString("%1 screen pixels of the staff differ from %2, the first at "
+                                  "(%3, %4)")
+                              .arg(differing)
+                              .arg(file)
+                              .arg(first.x())
+                              .arg(first.y())));
     }
 
     // The highest key, pressed: it sounds, and the readout shows "2093 Hz" whole, six
