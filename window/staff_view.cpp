@@ -8,7 +8,8 @@ StaffView::StaffView(QWidget* parent)
     : PictureView(parent, "i1", {0, 0, 940, 280}, QImage(QStringLiteral(":/pictures/staff.png"))) {
   // Qt keeps the first interface it makes for a widget: the roles must be there before.
   installAccessibleRoles();
-  setFinePicture(QImage(QStringLiteral(":/pictures/staff@2x.png")));
+  addFinePicture(QImage(QStringLiteral(":/pictures/staff@2x.png")), 2);
+  addFinePicture(QImage(QStringLiteral(":/pictures/staff@3x.png")), 3);
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   // The picture fills the view: a changed note head repaints no panel beneath it.

@@ -1,11 +1,14 @@
 // The window at the desktop's scale, whole and fractional: read back from the screen in
-// screen pixels while the real program runs at QT_SCALE_FACTOR.
+// screen pixels while the real program runs at QT_SCALE_FACTOR, or at the X server's
+// Xft.dpi as desktops set it.
 #include "notation/staff_geometry.h"
 #include "running_program.h"
 #include "screen_checks.h"
 #include "window_layout.h"
 #include "x_display.h"
 
+#include <QImage>
+#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -58,6 +61,42 @@ int spread(const std::vector<Run>& runs) {
   return most - least;
 }
 
+// The X server's resources (RESOURCE_MANAGER on the root window) as a desktop's session
+// sets them, through xprop, for as long as this lives; then none again, as the tests' server
+// started, so that no later program takes the scale from them.
+class XResources {
+public:
+  explicit XResources(const QByteArray& text) {
+    if (xprop({"-root", "RESOURCE_MANAGER"}).contains("not found"))
+      set_ = xprop({"-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                    QString::fromLatin1(text)})
+                 .isEmpty();
+  }
+  ~XResources() {
+    if (set_)
+      xprop({"-root", "-remove", "RESOURCE_MANAGER"});
+  }
+  XResources(const XResources&) = delete;
+  XResources& operator=(const XResources&) = delete;
+
+  // False when xprop failed, or the server held resources already, which are not ours to
+  // replace.
+  bool set() const { return set_; }
+
+private:
+  static QByteArray xprop(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start("xprop", arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+      return "failed";
+    return process.readAll();
+  }
+
+  bool set_ = false;
+};
+
 } // namespace
 
 class ScaledTest : public QObject {
@@ -71,17 +110,9 @@ private slots:
     QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
   }
 
-  void windowAtScale_data() {
-    QTest::addColumn<double>("scale");
-    QTest::newRow("1") << 1.0;
-    QTest::newRow("1.25") << 1.25;
-    QTest::newRow("1.5") << 1.5;
-    QTest::newRow("1.75") << 1.75;
-    QTest::newRow("2") << 2.0;
-  }
-  void windowAtScale() {
-    QFETCH(double, scale);
-    RunningProgram program(*x_, RunningProgram::Build::AsUsed, {}, scale);
+private:
+  // Everything the window shows at the scale, in screen pixels; ends the program with Esc.
+  void checkWindowAt(double scale, RunningProgram& program) {
     QVERIFY2(program.shown(), "the window \"Gammaro\" did not come up with its keyboard");
     const auto device = [scale](int logical) { return int(std::round(logical * scale)); };
 
@@ -145,6 +176,32 @@ private slots:
                               .arg(shades)));
     }
 
+    // At a whole scale the staff on screen is its picture drawn at that scale, pixel for
+    // pixel, not another one enlarged or reduced.
+    if (scale == std::floor(scale)) {
+      const QString file = scale == 1 ? QString("staff.png") : QString("staff@%1x.png").arg(scale);
+      const QImage drawn = QImage(":/pictures/" + file).convertToFormat(QImage::Format_RGB32);
+      QVERIFY2(!drawn.isNull(), qPrintable("no " + file + " among the built-in pictures"));
+      const Pixels shown = program.grab(0, 0, device(932), device(280));
+      int differing = 0;
+      QPoint first;
+      for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+          const Rgb p = shown.at(x, y);
+          const QRgb c = drawn.pixel(x, y);
+          if (p != Rgb{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))} &&
+              differing++ == 0)
+            first = QPoint(x, y);
+        }
+      QVERIFY2(differing == 0,
+               qPrintable(QString("%1 screen pixels of the staff differ from %2, the first at "
+                                  "(%3, %4)")
+                              .arg(differing)
+                              .arg(file)
+                              .arg(first.x())
+                              .arg(first.y())));
+    }
+
     // The highest key, pressed: it sounds, and the readout shows "2093 Hz" whole, six
     // glyphs clear of the panel's right edge.
     int keyX = 0, keyY = 0;
@@ -205,6 +262,43 @@ private slots:
 
     program.key("Escape");
     QCOMPARE(program.awaitExit(milliseconds(10000)), std::optional<int>(0));
+  }
+
+private slots:
+  void windowAtScale_data() {
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.25") << 1.25;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("1.75") << 1.75;
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("3") << 3.0;
+  }
+  void windowAtScale() {
+    QFETCH(double, scale);
+    RunningProgram program(*x_, RunningProgram::Build::AsUsed, {}, scale);
+    checkWindowAt(scale, program);
+  }
+
+  // A desktop's scale setting sets Xft.dpi (96 for every 1); with no QT_SCALE_FACTOR the
+  // window follows it.
+  void windowAtXftDpi_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("192") << 192 << 2.0;
+    QTest::newRow("144") << 144 << 1.5;
+    QTest::newRow("288") << 288 << 3.0;
+  }
+  void windowAtXftDpi() {
+    QFETCH(int, dpi);
+    QFETCH(double, scale);
+    // As xrdb writes it: Qt reads "Xft.dpi:" followed by a tab.
+    const XResources resources("Xft.dpi:\t" + QByteArray::number(dpi) + "\n");
+    QVERIFY2(resources.set(), "Xft.dpi not set: xprop (x11-utils) failed, or the X server "
+                              "holds resources already, which are not the test's to replace");
+    RunningProgram program(*x_, RunningProgram::Build::AsUsed, {}, scale,
+                           RunningProgram::ScaleFrom::XResources);
+    checkWindowAt(scale, program);
   }
 };
 

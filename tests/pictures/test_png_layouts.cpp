@@ -25,6 +25,8 @@ private slots:
     QTest::newRow("grand staff") << "staff.png" << QSize(940, 290) << 8 << 1 << false;
     QTest::newRow("grand staff, twice the resolution")
         << "staff@2x.png" << QSize(1880, 580) << 8 << 1 << false;
+    QTest::newRow("grand staff, three times the resolution")
+        << "staff@3x.png" << QSize(2820, 870) << 8 << 1 << false;
     QTest::newRow("program icon") << "mainicon.png" << QSize(64, 64) << 8 << 1 << true;
   }
 

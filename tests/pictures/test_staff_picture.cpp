@@ -135,20 +135,30 @@ private slots:
     }
   }
 
-  // The picture for screens at twice the resolution: outside the symbols, whose edges are
-  // drawn finer, every pixel is the staff picture's own as a 2 x 2 block, so its lines and
-  // heads are as sharp and stand where the window's geometry puts them.
-  void fineStaffDoublesThePicture() {
-    const QImage fine = loadPicture("staff@2x.png");
-    QCOMPARE(fine.size(), picture.size() * 2);
+  // The pictures for screens at two and three times the resolution: outside the symbols,
+  // whose edges are drawn finer, every pixel is the staff picture's own as a 2 x 2 or 3 x 3
+  // block, so their lines and heads are as sharp and stand where the window's geometry puts
+  // them.
+  void finePictureRepeatsThePicture_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("ratio");
+    QTest::newRow("twice") << "staff@2x.png" << 2;
+    QTest::newRow("three times") << "staff@3x.png" << 3;
+  }
+
+  void finePictureRepeatsThePicture() {
+    QFETCH(QString, file);
+    QFETCH(int, ratio);
+    const QImage fine = loadPicture(qPrintable(file));
+    QCOMPARE(fine.size(), picture.size() * ratio);
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x) {
         if (inSymbolBox(x, y))
           continue;
         const QRgb c = picture.pixel(x, y);
-        for (int dy = 0; dy < 2; ++dy)
-          for (int dx = 0; dx < 2; ++dx)
-            if (fine.pixel(2 * x + dx, 2 * y + dy) != c)
+        for (int dy = 0; dy < ratio; ++dy)
+          for (int dx = 0; dx < ratio; ++dx)
+            if (fine.pixel(ratio * x + dx, ratio * y + dy) != c)
               QFAIL(qPrintable("the fine picture differs in the block of " + at(x, y)));
       }
   }

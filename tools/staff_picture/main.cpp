@@ -61,14 +61,17 @@ int main(int argc, char** argv) {
 
   const IndexedPicture black = blackNoteGlyph();
   const std::optional<IndexedPicture> staff = indexExactly(drawStaffPicture(fonts, black));
-  const std::optional<IndexedPicture> fineStaff = indexExactly(drawStaffPicture(fonts, black, 2));
-  if (!staff || !fineStaff) {
+  // For screens at twice and three times the resolution: drawn afresh at each, not enlarged.
+  const std::optional<IndexedPicture> staff2x = indexExactly(drawStaffPicture(fonts, black, 2));
+  const std::optional<IndexedPicture> staff3x = indexExactly(drawStaffPicture(fonts, black, 3));
+  if (!staff || !staff2x || !staff3x) {
     std::fprintf(stderr, "the staff picture needs more than 256 colours\n");
     return 1;
   }
   const bool ok = write(out, "bnote.png", black, 4) &&
                   write(out, "bnote2.png", blueNoteGlyph(), 4) &&
-                  write(out, "staff.png", *staff, 8) && write(out, "staff@2x.png", *fineStaff, 8) &&
+                  write(out, "staff.png", *staff, 8) && write(out, "staff@2x.png", *staff2x, 8) &&
+                  write(out, "staff@3x.png", *staff3x, 8) &&
                   write(out, "mainicon.png", medianCut(drawStarIcon(), 256), 8);
   return ok ? 0 : 1;
 }

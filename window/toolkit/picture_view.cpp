@@ -1,9 +1,12 @@
 #include "window/toolkit/picture_view.h"
 
+#include "window/toolkit/picture_ratio.h"
 #include "window/toolkit/widget_guard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace sonvirel {
 
@@ -39,16 +42,19 @@ void stamp(QImage& picture, int x, int y, const QImage& graphic) {
 
 } // namespace
 
-void PictureView::setFinePicture(QImage fine) {
-  fine_ = std::move(fine);
-  fine_.setDevicePixelRatio(2);
+void PictureView::addFinePicture(QImage fine, int ratio) {
+  fine.setDevicePixelRatio(ratio);
+  const auto after = std::find_if(fine_.begin(), fine_.end(),
+                                  [ratio](const FinePicture& f) { return f.ratio > ratio; });
+  fine_.insert(after, {ratio, std::move(fine)});
 }
 
 void PictureView::setTrueColour() {
   if (picture_.format() != QImage::Format_RGB32)
     picture_ = picture_.convertToFormat(QImage::Format_RGB32);
-  if (!fine_.isNull() && fine_.format() != QImage::Format_RGB32)
-    fine_ = fine_.convertToFormat(QImage::Format_RGB32);
+  for (FinePicture& fine : fine_)
+    if (fine.image.format() != QImage::Format_RGB32)
+      fine.image = fine.image.convertToFormat(QImage::Format_RGB32);
 }
 
 void PictureView::draw(int x, int y, const QImage& graphic) {
@@ -56,12 +62,26 @@ void PictureView::draw(int x, int y, const QImage& graphic) {
     return;
   setTrueColour(); // drawn colours must be stored exactly, whatever the picture held
   stamp(picture_, x, y, graphic);
-  // The fine picture's heads are the glyph's pixels doubled, as its generator drew them.
-  if (!fine_.isNull())
-    stamp(fine_, 2 * x, 2 * y,
-          graphic.scaled(2 * graphic.width(), 2 * graphic.height(), Qt::IgnoreAspectRatio,
+  // In a fine picture each glyph pixel is a block of the ratio's size, as its generator
+  // drew the heads.
+  for (FinePicture& fine : fine_) {
+    const int r = fine.ratio;
+    stamp(fine.image, r * x, r * y,
+          graphic.scaled(r * graphic.width(), r * graphic.height(), Qt::IgnoreAspectRatio,
                          Qt::FastTransformation));
+  }
   update(x, y, graphic.width(), graphic.height());
+}
+
+const QImage& PictureView::shownPicture() const {
+  std::vector<int> ratios{1};
+  for (const FinePicture& fine : fine_)
+    ratios.push_back(fine.ratio);
+  const int ratio = pictureRatioFor(devicePixelRatioF(), ratios);
+  for (const FinePicture& fine : fine_)
+    if (fine.ratio == ratio)
+      return fine.image;
+  return picture_;
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {
@@ -73,7 +93,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
   // Scaled, a part drawn alone is sampled from its own corner and can land a device pixel
   // off the rest; the whole picture, clipped to the part, lands where it always does.
   // Unsmoothed, so a one-pixel line stays whole device pixels of its own colour.
-  p.drawImage(QPoint(0, 0), fine_.isNull() ? picture_ : fine_);
+  p.drawImage(QPoint(0, 0), shownPicture());
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace sonvirel {
 
@@ -13,9 +14,9 @@ class PictureView : public QWidget {
 public:
   PictureView(QWidget* parent, const QString& name, QRect geometry, QImage picture);
 
-  // The same picture at twice the resolution, for screens scaled beyond 1; draw() keeps
-  // both alike.
-  void setFinePicture(QImage fine);
+  // The same picture drawn at a whole multiple of the resolution (2, 3), for screens
+  // scaled beyond 1; draw() keeps every drawing alike.
+  void addFinePicture(QImage fine, int ratio);
 
   QImage& picture() { return picture_; }
   const QImage& picture() const { return picture_; }
@@ -34,8 +35,16 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+  // The picture a screen at the widget's device pixel ratio is shown.
+  const QImage& shownPicture() const;
+
+  struct FinePicture {
+    int ratio;
+    QImage image; // with the ratio as its device pixel ratio
+  };
+
   QImage picture_;
-  QImage fine_;
+  std::vector<FinePicture> fine_; // by ratio, ascending
 };
 
 } // namespace sonvirel

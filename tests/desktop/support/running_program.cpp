@@ -25,12 +25,16 @@ QString errorFileName() {
 
 } // namespace
 
-RunningProgram::RunningProgram(XDisplay& x, Build build, const QStringList& arguments, double scale)
+RunningProgram::RunningProgram(XDisplay& x, Build build, const QStringList& arguments, double scale,
+                               ScaleFrom scaleFrom)
     : x_(x), errorFile_(errorFileName()) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
   // As a desktop sets it; at 1 the window is drawn pixel for pixel as it always was.
-  environment.insert("QT_SCALE_FACTOR", QString::number(scale));
+  if (scaleFrom == ScaleFrom::Environment)
+    environment.insert("QT_SCALE_FACTOR", QString::number(scale));
+  else
+    environment.remove("QT_SCALE_FACTOR");
   environment.remove("SONVIREL_PIXEL_EXACT");
   environment.insert("SONVIREL_SOUNDFONT", Soundfont);
   environment.insert("LC_ALL", "C.UTF-8");

@@ -25,10 +25,17 @@ public:
             // synthesizer, by the steady clock
   };
 
-  // Starts the program with the arguments at this scale (QT_SCALE_FACTOR) and waits
-  // until its window "Gammaro" shows the keyboard.
+  // Where the scale comes from, as a desktop sets it.
+  enum class ScaleFrom {
+    Environment, // QT_SCALE_FACTOR
+    XResources,  // the X server's Xft.dpi, set by the caller; QT_SCALE_FACTOR stays unset
+  };
+
+  // Starts the program with the arguments at this scale and waits until its window
+  // "Gammaro" shows the keyboard.
   explicit RunningProgram(XDisplay& x, Build build = Build::AsUsed,
-                          const QStringList& arguments = {}, double scale = 1);
+                          const QStringList& arguments = {}, double scale = 1,
+                          ScaleFrom scaleFrom = ScaleFrom::Environment);
   ~RunningProgram(); // kills it if it still runs
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -34,9 +34,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-# It tells its display number once it listens. Wide enough for the window at scale 2,
-# which a screenshot can read only where it lies on the screen.
-Xvfb -displayfd 3 -screen 0 2048x1280x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+# It tells its display number once it listens. Wide enough for the window at scale 3
+# (2796 x 1764), which a screenshot can read only where it lies on the screen.
+Xvfb -displayfd 3 -screen 0 3072x1920x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s "$dir/display" ] && break; sleep 0.05; done
 [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 1; }
