@@ -314,15 +314,23 @@ private slots:
     keys_->send({0x80, 69, 0});
     const std::size_t released = recorder_->position();
     const bool dark = awaitColour(key, White, milliseconds(3000), shot);
-    if (!dark)
-      keep(shot, "wayland-key-still-lit.png");
-    QVERIFY2(dark, qPrintable("A4's key stayed lit: it is " + colourAt(shot, key)));
-
     // Up to a second and a half after the note-off, for its release to die away.
     const test::Stereo recorded = recorder_->take(mark, seconds(released - mark) + 1.5);
     const HeldNote heard = heldNote(recorded);
-    QVERIFY2(heard.start, "the note was not heard");
     const double after = rms(slice(recorded.left, released + frames(1.0), frames(0.5)));
+    if (!dark) {
+      // Whether the note-off reached the program at all, and whether the window is only
+      // late: each points elsewhere.
+      keep(shot, "wayland-key-still-lit.png");
+      QTest::qWait(3000);
+      const QImage later = screenshot();
+      QFAIL(qPrintable(
+          QString("A4's key stayed lit 3 s after the note-off (%1, some seconds later %2); "
+                  "a second after the note-off the sound was at %3")
+              .arg(colourAt(shot, key), colourAt(later, key))
+              .arg(after)));
+    }
+    QVERIFY2(heard.start, "the note was not heard");
     qInfo("heard %.2f Hz; level %.5f a second in, %.5f a second after the note-off", heard.pitch,
           heard.levelHeld, after);
     QVERIFY2(std::fabs(heard.pitch / 440.0 - 1) < 0.01,
