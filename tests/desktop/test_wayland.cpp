@@ -324,11 +324,29 @@ private slots:
       keep(shot, "wayland-key-still-lit.png");
       QTest::qWait(3000);
       const QImage later = screenshot();
+      // Another note: whether the window shows anything new at all.
+      const QPoint c4 = keyAt(*keyboard, scale, 60);
+      keys_->send({0x90, 60, 100});
+      QTest::qWait(1000);
+      const QImage withC4 = screenshot();
+      keys_->send({0x80, 60, 0});
+      // And whether a second note-off for A4 is shown: then the first never arrived.
+      keys_->send({0x80, 69, 0});
+      QTest::qWait(1000);
+      const QImage secondOff = screenshot();
+      const double before = rms(slice(recorded.left, released - frames(0.2), frames(0.1)));
+      const double soon = rms(slice(recorded.left, released + frames(0.3), frames(0.1)));
       QFAIL(qPrintable(
-          QString("A4's key stayed lit 3 s after the note-off (%1, some seconds later %2); "
-                  "a second after the note-off the sound was at %3")
+          QString("A4's key stayed lit 3 s after the note-off (%1, some seconds later %2; with "
+                  "C4 played then, A4 %5 and C4 %6; after a second note-off for A4, %7); the "
+                  "sound was at %8 just before the note-off, %9 0.3 s after it and %3 a second "
+                  "after it; the program said: %4")
               .arg(colourAt(shot, key), colourAt(later, key))
-              .arg(after)));
+              .arg(after)
+              .arg(QString::fromUtf8(program_.readAllStandardError()).right(3000))
+              .arg(colourAt(withC4, key), colourAt(withC4, c4), colourAt(secondOff, key))
+              .arg(before)
+              .arg(soon)));
     }
     QVERIFY2(heard.start, "the note was not heard");
     qInfo("heard %.2f Hz; level %.5f a second in, %.5f a second after the note-off", heard.pitch,
