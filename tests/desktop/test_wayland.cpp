@@ -287,7 +287,13 @@ private slots:
 
     awaitQuiet(*recorder_, std::chrono::seconds(3));
     const std::size_t mark = recorder_->position();
+    // A screenshot keeps both cores busy for a while (Weston reads the output back, the
+    // shooter writes a PNG, the test reads it), and JACK without real-time scheduling then
+    // drops MIDI for a client that misses its cycle: one run in twenty lost the note-off
+    // so. Each message gets a quiet moment to arrive before the screenshots.
+    constexpr milliseconds ToArrive(300);
     keys_->send({0x90, 69, 100});
+    QTest::qWait(int(ToArrive.count()));
     const bool lit = awaitColour(key, Blue, milliseconds(3000), shot);
     if (!lit)
       keep(shot, "wayland-key-not-lit.png");
@@ -313,6 +319,7 @@ private slots:
                             .arg(blueInHead)));
     keys_->send({0x80, 69, 0});
     const std::size_t released = recorder_->position();
+    QTest::qWait(int(ToArrive.count()));
     const bool dark = awaitColour(key, White, milliseconds(3000), shot);
     // Up to a second and a half after the note-off, for its release to die away.
     const test::Stereo recorded = recorder_->take(mark, seconds(released - mark) + 1.5);
