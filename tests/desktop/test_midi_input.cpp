@@ -66,15 +66,11 @@ private slots:
     QCOMPARE(program().grab(x, y, 1, 1).at(0, 0), Blue); // still held
     keys_->send({0x80, 69, 0});
     QVERIFY2(program().awaitPixel(x, y, White, milliseconds(1500)), "the key stayed lit");
-    const test::Stereo heard = recorder_->take(mark, 2.5);
-    const std::optional<std::size_t> start = onset(heard);
-    QVERIFY2(start, "the note was not heard");
-    const auto frames = [](double s) { return static_cast<std::size_t>(s * SinkRecorder::Rate); };
-    const double pitch =
-        medianPitch(slice(heard.left, *start + frames(0.1), frames(0.8)), SinkRecorder::Rate);
-    QVERIFY2(std::fabs(pitch / 440.0 - 1) < 0.01, qPrintable(QString("heard %1 Hz").arg(pitch)));
-    // Held past the 800 ms a click lasts.
-    QVERIFY(rms(slice(heard.left, *start + frames(1.0), frames(0.1))) > 0.001);
+    const HeldNote heard = heldNote(recorder_->take(mark, 2.5));
+    QVERIFY2(heard.start, "the note was not heard");
+    QVERIFY2(std::fabs(heard.pitch / 440.0 - 1) < 0.01,
+             qPrintable(QString("heard %1 Hz").arg(heard.pitch)));
+    QVERIFY(heard.levelHeld > HeldLevel);
   }
 
   void anUnpluggedKeyboardIsPlayedAgainWhenItReturns() {

@@ -3,6 +3,7 @@
 // port goes away, and the program must fall back to the built-in synthesizer and be
 // heard through PulseAudio again.
 #include "desktop_fixture.h"
+#include "jack_midi_keys.h"
 #include "jack_midi_probe.h"
 #include "running_program.h"
 #include "sink_recorder.h"

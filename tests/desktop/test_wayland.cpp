@@ -1,7 +1,21 @@
 // The real program on Wayland: a headless Weston of the test's own, the program on Qt's
 // wayland platform, and Weston's screenshots to see the window. Nothing can press
-// through Weston from outside, so this checks that the window comes up whole and that
-// the program stays up with its sound, and ends as asked.
+// through Weston from outside, but a MIDI keyboard plays the program there as anywhere:
+// a JACK port of the test's own, chosen with --input. So this checks that the window
+// comes up whole and drawn at the output's scale, that a held note lights its key and
+// is heard at its pitch on the tests' PulseAudio sink, dark and quiet again after its
+// note-off, and that the program ends as asked. The headless output has no seat, so the
+// window is never activated: it keeps its first volume, and its staff draws the note's
+// head in the wrong place (an expected failure until the staff no longer waits for the
+// activation). Mouse and computer keys are checked on X11 only.
+#include "jack_midi_keys.h"
+#include "notation/staff_geometry.h"
+#include "sink_recorder.h"
+#include "sound/sound_settings.h"
+#include "sound_checks.h"
+#include "window_layout.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,13 +24,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
+#include <memory>
 #include <optional>
+
+using namespace sonvirel;
+using namespace sonvirel::desktop;
 
 namespace {
 
 constexpr const char* Socket = "sonvirel-test";
 constexpr QRgb Black = 0xff000000u, White = 0xffffffffu, StaffGrey = 0xffb5b5b5u;
+// A white key while its note sounds.
+constexpr QRgb Blue = 0xff0000ffu;
 
 // Where a row of the screenshot shows the keyboard's 37 outlines, each scale pixels wide
 // and 24 x scale apart with white between: the first outline's top-left pixel.
@@ -39,19 +61,50 @@ std::optional<QPoint> keyboardAt(const QImage& shot, int scale) {
   return std::nullopt;
 }
 
+// The window's top-left device pixel, from where keyboardAt() found the keys' top: it
+// stands 301 logical pixels down the window, the keyboard 34 across.
+QPoint windowCorner(QPoint keyboard, int scale) {
+  return keyboard - QPoint(layout::Keyboard.x, layout::Keyboard.y + layout::KeyTop) * scale;
+}
+
+// The device pixel where a user would press the key.
+QPoint keyAt(QPoint keyboard, int scale, int note) {
+  int x = 0, y = 0;
+  layout::keyPoint(note, x, y);
+  return windowCorner(keyboard, scale) + QPoint(x, y) * scale;
+}
+
 // The device rows of the top staff line's own grey, across it beside the clef: as many
 // as the scale when the window draws at the output's scale, none when the compositor
 // smoothed an enlarged window drawn at scale 1.
 int staffLineRows(const QImage& shot, QPoint keyboard, int scale) {
-  // The keys' top stands 301 logical pixels down the window, the keyboard 34 across;
-  // the line is row 51, and column 82 crosses nothing else there.
-  const QPoint corner = keyboard - QPoint(34 * scale, 301 * scale);
+  // The line is row 51, and column 82 crosses nothing else there.
+  const QPoint corner = windowCorner(keyboard, scale);
   const int x = corner.x() + 82 * scale;
   int rows = 0;
   for (int y = corner.y() + 46 * scale; y < corner.y() + 57 * scale; ++y)
     if (x >= 0 && y >= 0 && x < shot.width() && y < shot.height())
       rows += shot.pixel(x, y) == StaffGrey;
   return rows;
+}
+
+// Unique per run, so that --input finds this one port and no other.
+std::string keysName() { return "Test-Keys-" + std::to_string(QCoreApplication::applicationPid()); }
+
+// How many pixels of the area are the sounding blue.
+int blueIn(const QImage& shot, const QRect& area) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      count += shot.valid(x, y) && shot.pixel(x, y) == Blue;
+  return count;
+}
+
+// What the screenshot shows at the point, for a message.
+QString colourAt(const QImage& shot, QPoint at) {
+  if (!shot.valid(at))
+    return "not in the screenshot";
+  return QString("#%1").arg(shot.pixel(at) & 0xffffffu, 6, 16, QChar('0'));
 }
 
 } // namespace
@@ -62,6 +115,8 @@ class WaylandTest : public QObject {
   QTemporaryDir runtime_; // Weston's socket and the screenshots
   QProcess weston_;
   QProcess program_;
+  std::unique_ptr<JackMidiKeys> keys_;
+  std::unique_ptr<SinkRecorder> recorder_;
 
   QProcessEnvironment environment() const {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -104,6 +159,56 @@ class WaylandTest : public QObject {
     return QFile::exists(runtime_.filePath(Socket));
   }
 
+  // Saved where the desktop tests leave what they saw, for a look after a failure.
+  static void keep(const QImage& shot, const QString& name) {
+    shot.save(QDir(qEnvironmentVariable("SONVIREL_DESKTOP_DIR", QDir::tempPath())).filePath(name));
+  }
+
+  // Weston at this scale and the program on it with the arguments, until the window shows
+  // its keyboard: where that is, or nothing after a failure, with why.
+  std::optional<QPoint> startProgram(int scale, const QStringList& arguments, QImage& shot,
+                                     QString& why) {
+    if (!startWeston(scale)) {
+      why = "weston did not start";
+      return std::nullopt;
+    }
+    QProcessEnvironment e = environment();
+    e.insert("QT_QPA_PLATFORM", "wayland");
+    e.insert("SONVIREL_SOUNDFONT", SONVIREL_TEST_SOUNDFONT);
+    e.insert("LC_ALL", "C.UTF-8");
+    program_.setProcessEnvironment(e);
+    program_.setProcessChannelMode(QProcess::SeparateChannels);
+    program_.start(SONVIREL_EXECUTABLE, arguments);
+    if (!program_.waitForStarted(10000)) {
+      why = "the program did not start";
+      return std::nullopt;
+    }
+    for (int tries = 0; tries < 100 && !keyboardAt(shot, scale); ++tries) {
+      QTest::qWait(100);
+      shot = screenshot();
+    }
+    const std::optional<QPoint> keyboard = keyboardAt(shot, scale);
+    if (shot.isNull()) {
+      why = "weston-screenshooter took no screenshot";
+    } else if (!keyboard) {
+      keep(shot, "wayland-missing-window.png");
+      why = "no window with the keyboard came up on Weston; the program said: " +
+            QString::fromUtf8(program_.readAllStandardError());
+    }
+    return keyboard;
+  }
+
+  // Screenshots until the pixel has the colour, for up to `most`; the last one in shot.
+  bool awaitColour(QPoint at, QRgb colour, std::chrono::milliseconds most, QImage& shot) {
+    const auto until = std::chrono::steady_clock::now() + most;
+    do {
+      shot = screenshot();
+      if (shot.valid(at) && shot.pixel(at) == colour)
+        return true;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+  }
+
 private slots:
   void initTestCase() {
     if (QStandardPaths::findExecutable("weston").isEmpty())
@@ -123,6 +228,8 @@ private slots:
         weston_.kill();
       weston_.waitForFinished(5000);
     }
+    keys_.reset();
+    recorder_.reset();
   }
 
   void windowShowsOnWayland_data() {
@@ -132,27 +239,10 @@ private slots:
   }
   void windowShowsOnWayland() {
     QFETCH(int, scale);
-    QVERIFY2(startWeston(scale), "weston did not start");
-    QProcessEnvironment e = environment();
-    e.insert("QT_QPA_PLATFORM", "wayland");
-    e.insert("SONVIREL_SOUNDFONT", SONVIREL_TEST_SOUNDFONT);
-    e.insert("LC_ALL", "C.UTF-8");
-    program_.setProcessEnvironment(e);
-    program_.setProcessChannelMode(QProcess::SeparateChannels);
-    program_.start(SONVIREL_EXECUTABLE, {});
-    QVERIFY2(program_.waitForStarted(10000), "the program did not start");
-
     QImage shot;
-    for (int tries = 0; tries < 100 && !keyboardAt(shot, scale); ++tries) {
-      QTest::qWait(100);
-      shot = screenshot();
-    }
-    QVERIFY2(!shot.isNull(), "weston-screenshooter took no screenshot");
-    const std::optional<QPoint> keyboard = keyboardAt(shot, scale);
-    if (!keyboard)
-      shot.save(QDir(qEnvironmentVariable("SONVIREL_DESKTOP_DIR", QDir::tempPath()))
-                    .filePath("wayland-missing-window.png"));
-    QVERIFY2(keyboard, "no window with the keyboard came up on Weston");
+    QString why;
+    const std::optional<QPoint> keyboard = startProgram(scale, {}, shot, why);
+    QVERIFY2(keyboard, qPrintable(why));
     const int lineRows = staffLineRows(shot, *keyboard, scale);
     QVERIFY2(lineRows == scale,
              qPrintable(QString("the staff line is %1 rows of its grey, not %2: the window is "
@@ -172,6 +262,114 @@ private slots:
     QCOMPARE(program_.exitCode(), 0);
     const QString rest = QString::fromUtf8(program_.readAllStandardError());
     QVERIFY2(!rest.contains("plays no sound"), qPrintable("the program said: " + rest));
+  }
+
+  // A4 held from the MIDI keyboard: lit and heard at 440 Hz while held, then dark and
+  // quiet after the note-off, as on X11.
+  void aHeldNoteLightsItsKeyAndIsHeard_data() { windowShowsOnWayland_data(); }
+  void aHeldNoteLightsItsKeyAndIsHeard() {
+    QFETCH(int, scale);
+    using std::chrono::milliseconds;
+    const QString noJack = useTestsJackServer();
+    QVERIFY2(noJack.isEmpty(), qPrintable(noJack));
+    // The keyboard first, so that the program finds it at its start.
+    keys_ = std::make_unique<JackMidiKeys>(keysName());
+    QVERIFY2(keys_->open(), "the test's keyboard port did not open");
+    recorder_ = std::make_unique<SinkRecorder>();
+    QImage shot;
+    QString why;
+    const std::optional<QPoint> keyboard =
+        startProgram(scale, {"--input", QString::fromStdString(keysName()).toLower()}, shot, why);
+    QVERIFY2(keyboard, qPrintable(why));
+    const QPoint key = keyAt(*keyboard, scale, 69);
+    QVERIFY2(shot.valid(key) && shot.pixel(key) == White,
+             qPrintable("A4's key is " + colourAt(shot, key) + " before it is played"));
+
+    awaitQuiet(*recorder_, std::chrono::seconds(3));
+    const std::size_t mark = recorder_->position();
+    // A screenshot keeps both cores busy for a while (Weston reads the output back, the
+    // shooter writes a PNG, the test reads it), and JACK without real-time scheduling then
+    // drops MIDI for a client that misses its cycle: one run in twenty lost the note-off
+    // so. Each message gets a quiet moment to arrive before the screenshots.
+    constexpr milliseconds ToArrive(300);
+    keys_->send({0x90, 69, 100});
+    QTest::qWait(int(ToArrive.count()));
+    const bool lit = awaitColour(key, Blue, milliseconds(3000), shot);
+    if (!lit)
+      keep(shot, "wayland-key-not-lit.png");
+    QVERIFY2(lit, qPrintable("A4's key did not light: it is " + colourAt(shot, key)));
+    QTest::qWait(1200);
+    shot = screenshot();
+    if (!shot.valid(key) || shot.pixel(key) != Blue)
+      keep(shot, "wayland-key-dark-while-held.png");
+    QVERIFY2(shot.valid(key) && shot.pixel(key) == Blue,
+             qPrintable("A4's key went dark while held: it is " + colourAt(shot, key)));
+    // Its head on the upper staff turns blue too, as on X11.
+    const StaffPoint head = computeStaffPositions().treble[69 - TrebleLowest];
+    const QPoint headAt = windowCorner(*keyboard, scale) + QPoint(head.x, head.y) * scale;
+    const int blueInHead = blueIn(shot, QRect(headAt, QSize(GlyphWidth, GlyphHeight) * scale));
+    qInfo("A4's key %s while held, %d blue pixels in its head", qPrintable(colourAt(shot, key)),
+          blueInHead);
+    // Weston's headless output has no seat, so the window is never activated; the staff
+    // works out its places on the first activation only, and draws the head in its
+    // top-left corner until then.
+    QEXPECT_FAIL("", "the staff has no note places until the window is first activated", Continue);
+    QVERIFY2(blueInHead >= 100 * scale * scale,
+             qPrintable(QString("A4's head on the staff is not blue: %1 blue pixels in its box")
+                            .arg(blueInHead)));
+    keys_->send({0x80, 69, 0});
+    const std::size_t released = recorder_->position();
+    QTest::qWait(int(ToArrive.count()));
+    const bool dark = awaitColour(key, White, milliseconds(3000), shot);
+    // Up to a second and a half after the note-off, for its release to die away.
+    const test::Stereo recorded = recorder_->take(mark, seconds(released - mark) + 1.5);
+    const HeldNote heard = heldNote(recorded);
+    const double after = rms(slice(recorded.left, released + frames(1.0), frames(0.5)));
+    if (!dark) {
+      // Whether the note-off reached the program at all, and whether the window is only
+      // late: each points elsewhere.
+      keep(shot, "wayland-key-still-lit.png");
+      QTest::qWait(3000);
+      const QImage later = screenshot();
+      // Another note: whether the window shows anything new at all.
+      const QPoint c4 = keyAt(*keyboard, scale, 60);
+      keys_->send({0x90, 60, 100});
+      QTest::qWait(1000);
+      const QImage withC4 = screenshot();
+      keys_->send({0x80, 60, 0});
+      // And whether a second note-off for A4 is shown: then the first never arrived.
+      keys_->send({0x80, 69, 0});
+      QTest::qWait(1000);
+      const QImage secondOff = screenshot();
+      const double before = rms(slice(recorded.left, released - frames(0.2), frames(0.1)));
+      const double soon = rms(slice(recorded.left, released + frames(0.3), frames(0.1)));
+      QFAIL(qPrintable(
+          QString("A4's key stayed lit 3 s after the note-off (%1, some seconds later %2; with "
+                  "C4 played then, A4 %5 and C4 %6; after a second note-off for A4, %7); the "
+                  "sound was at %8 just before the note-off, %9 0.3 s after it and %3 a second "
+                  "after it; the program said: %4")
+              .arg(colourAt(shot, key), colourAt(later, key))
+              .arg(after)
+              .arg(QString::fromUtf8(program_.readAllStandardError()).right(3000))
+              .arg(colourAt(withC4, key), colourAt(withC4, c4), colourAt(secondOff, key))
+              .arg(before)
+              .arg(soon)));
+    }
+    QVERIFY2(heard.start, "the note was not heard");
+    qInfo("heard %.2f Hz; level %.5f a second in, %.5f a second after the note-off", heard.pitch,
+          heard.levelHeld, after);
+    QVERIFY2(std::fabs(heard.pitch / 440.0 - 1) < 0.01,
+             qPrintable(QString("heard %1 Hz").arg(heard.pitch)));
+    // Never activated (see above), the window keeps the volume it starts with, the bar
+    // half-way, where on X11 the activation turns it up to full.
+    const double atFirstVolume =
+        HeldLevel * SoundSettings::FirstVolume / double(SoundSettings::FullVolume);
+    QVERIFY2(heard.levelHeld > atFirstVolume,
+             qPrintable(QString("the note faded while held, to %1").arg(heard.levelHeld)));
+    QVERIFY2(after < heard.levelHeld / 10,
+             qPrintable(QString("the note went on after its note-off, at %1").arg(after)));
+    const QString said = QString::fromUtf8(program_.readAllStandardError());
+    QVERIFY2(!said.contains("plays no sound"), qPrintable("the program said: " + said));
   }
 };
 

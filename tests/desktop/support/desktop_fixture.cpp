@@ -2,14 +2,6 @@
 
 namespace sonvirel::desktop {
 
-QString DesktopFixture::useTestsJackServer() {
-  const QByteArray server = qgetenv("SONVIREL_JACK_SERVER");
-  if (server.isEmpty())
-    return "needs the tests' JACK server (with_servers.sh starts it)";
-  qputenv("JACK_DEFAULT_SERVER", server);
-  return {};
-}
-
 QString DesktopFixture::startWithServers(const QStringList& arguments) {
   x_ = XDisplay::open();
   if (!x_)

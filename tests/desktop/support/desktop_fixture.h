@@ -25,9 +25,6 @@ protected:
   // Opens the display and the sink's recording, then starts the program with the
   // arguments. Empty when all came up, else why not.
   QString startWithServers(const QStringList& arguments = {});
-  // Points JACK, for this test and the programs it starts, at the tests' server, where
-  // the MIDI ports are. Empty when there is one, else why not.
-  static QString useTestsJackServer();
   void click(const layout::Rect& r) { program().click(r.centreX(), r.centreY()); }
   // Clicks the key and waits until it shows the colour of a sounding key.
   bool pressKeyAndSee(int note, Rgb sounding);

@@ -1,10 +1,20 @@
 #include "jack_midi_keys.h"
 
+#include <QByteArray>
+
 #include <RtMidi.h>
 
 #include <vector>
 
 namespace sonvirel::desktop {
+
+QString useTestsJackServer() {
+  const QByteArray server = qgetenv("SONVIREL_JACK_SERVER");
+  if (server.isEmpty())
+    return "needs the tests' JACK server (with_servers.sh starts it)";
+  qputenv("JACK_DEFAULT_SERVER", server);
+  return {};
+}
 
 JackMidiKeys::JackMidiKeys(const std::string& clientName) {
   try {

@@ -1,5 +1,7 @@
 #include "sound_checks.h"
 
+#include "sink_recorder.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -75,6 +77,17 @@ double medianPitch(const std::vector<float>& samples, double sampleRate) {
     return 0;
   std::nth_element(pitches.begin(), pitches.begin() + long(pitches.size() / 2), pitches.end());
   return pitches[pitches.size() / 2];
+}
+
+HeldNote heldNote(const test::Stereo& heard) {
+  HeldNote note;
+  note.start = onset(heard);
+  if (!note.start)
+    return note;
+  note.pitch =
+      medianPitch(slice(heard.left, *note.start + frames(0.1), frames(0.8)), SinkRecorder::Rate);
+  note.levelHeld = rms(slice(heard.left, *note.start + frames(1.0), frames(0.1)));
+  return note;
 }
 
 } // namespace sonvirel::desktop

@@ -29,4 +29,16 @@ std::vector<float> slice(const std::vector<float>& samples, std::size_t from, st
 // dropout or a click in one of them does not move it; 0 when none has a pitch.
 double medianPitch(const std::vector<float>& samples, double sampleRate);
 
+// A note held from a MIDI keyboard for over a second, recorded (at the sink's rate) from
+// before its note-on: where it begins, the pitch of its steady part, and its level a
+// second in, past the 800 ms a click lasts, which shows it was held.
+struct HeldNote {
+  std::optional<std::size_t> start;
+  double pitch = 0;
+  double levelHeld = 0;
+};
+HeldNote heldNote(const test::Stereo& heard);
+// Louder than this a second in, at full volume, the note is still held.
+inline constexpr double HeldLevel = 0.001;
+
 } // namespace sonvirel::desktop
