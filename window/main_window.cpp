@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -91,8 +92,13 @@ void MainWindow::onPlayStopClicked() {
 void MainWindow::onCloseChosen() { close(); }
 
 bool MainWindow::event(QEvent* event) {
-  // Runs once: the help window, or any other, may take the focus and give it back.
-  if (event->type() == QEvent::WindowActivate && !activated_) {
+  // Runs once: the help window, or any other, may take the focus and give it back. On
+  // Wayland a window cannot take the focus, and a compositor may never give it to a new
+  // one: there the window is as good as active once it is shown.
+  const bool firstActive =
+      event->type() == QEvent::WindowActivate ||
+      (event->type() == QEvent::Show && QGuiApplication::platformName().startsWith("wayland"));
+  if (firstActive && !activated_) {
     activated_ = true;
     guarded(errors_, [this] { onFirstActivation(); });
   }

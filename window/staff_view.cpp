@@ -26,12 +26,16 @@ void StaffView::setHeadGlyphs(const QImage* resting, const QImage* sounding) {
 void StaffView::prepare() {
   setTrueColour();
   positions_ = computeStaffPositions();
+  prepared_ = true;
 }
 
 void StaffView::showHead(NoteNumber note, bool sounding) {
   const QImage* glyph = sounding ? soundingHead_ : restingHead_;
   if (!glyph)
     return;
+  // A MIDI keyboard may play before the window was ever active.
+  if (!prepared_)
+    prepare();
   if (note >= BassLowest && note < BassLowest + StaffNoteCount) {
     const StaffPoint& at = positions_.bass[note - BassLowest];
     draw(at.x, at.y, *glyph);

@@ -18,8 +18,9 @@ public:
   // The glyphs of a resting and a sounding head; without them no head is drawn.
   void setHeadGlyphs(const QImage* resting, const QImage* sounding);
 
-  // On the window's first activation: from then on the picture is held in true colour
-  // and the head positions are known.
+  // On the window's first activation, or before the first head is shown if that comes
+  // sooner: from then on the picture is held in true colour and the head positions are
+  // known.
   void prepare();
   void showHead(NoteNumber note, bool sounding);
   const StaffPositions& positions() const { return positions_; }
@@ -33,6 +34,7 @@ private:
   const QImage* restingHead_ = nullptr;
   const QImage* soundingHead_ = nullptr;
   StaffPositions positions_;
+  bool prepared_ = false;
 };
 
 } // namespace sonvirel

@@ -40,8 +40,8 @@ class MidiInputTest : public QObject, DesktopFixture {
 private slots:
   void initTestCase() {
     // The keyboard first, so that the program finds it at its start.
-    const QString noJack = useTestsJackServer();
-    QVERIFY2(noJack.isEmpty(), qPrintable(noJack));
+    const std::string noJack = useTestsJackServer();
+    QVERIFY2(noJack.empty(), noJack.c_str());
     keys_ = std::make_unique<JackMidiKeys>(keysName());
     QVERIFY2(keys_->open(), "the test's keyboard port did not open");
     const QString missing =

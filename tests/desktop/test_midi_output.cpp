@@ -41,8 +41,8 @@ class MidiOutputTest : public QObject, DesktopFixture {
 private slots:
   void initTestCase() {
     // The tests' JACK server, for the probe and the program alike.
-    const QString noJack = useTestsJackServer();
-    QVERIFY2(noJack.isEmpty(), qPrintable(noJack));
+    const std::string noJack = useTestsJackServer();
+    QVERIFY2(noJack.empty(), noJack.c_str());
     probe_ = std::make_unique<JackMidiProbe>(probeName());
     QVERIFY2(probe_->open(), "the test's synthesizer port did not open");
     // A part of the port's name, in another case.

@@ -4,14 +4,12 @@
 // a JACK port of the test's own, chosen with --input. So this checks that the window
 // comes up whole and drawn at the output's scale, that a held note lights its key and
 // is heard at its pitch on the tests' PulseAudio sink, dark and quiet again after its
-// note-off, and that the program ends as asked. The headless output has no seat, so the
-// window is never activated: it keeps its first volume, and its staff draws the note's
-// head in the wrong place (an expected failure until the staff no longer waits for the
-// activation). Mouse and computer keys are checked on X11 only.
+// note-off, with its head on the staff, at full volume, and that the program ends as
+// asked. The headless output has no seat, so the window is never given the focus: on
+// Wayland it is ready once shown. Mouse and computer keys are checked on X11 only.
 #include "jack_midi_keys.h"
 #include "notation/staff_geometry.h"
 #include "sink_recorder.h"
-#include "sound/sound_settings.h"
 #include "sound_checks.h"
 #include "window_layout.h"
 
@@ -270,8 +268,8 @@ private slots:
   void aHeldNoteLightsItsKeyAndIsHeard() {
     QFETCH(int, scale);
     using std::chrono::milliseconds;
-    const QString noJack = useTestsJackServer();
-    QVERIFY2(noJack.isEmpty(), qPrintable(noJack));
+    const std::string noJack = useTestsJackServer();
+    QVERIFY2(noJack.empty(), noJack.c_str());
     // The keyboard first, so that the program finds it at its start.
     keys_ = std::make_unique<JackMidiKeys>(keysName());
     QVERIFY2(keys_->open(), "the test's keyboard port did not open");
@@ -310,10 +308,6 @@ private slots:
     const int blueInHead = blueIn(shot, QRect(headAt, QSize(GlyphWidth, GlyphHeight) * scale));
     qInfo("A4's key %s while held, %d blue pixels in its head", qPrintable(colourAt(shot, key)),
           blueInHead);
-    // Weston's headless output has no seat, so the window is never activated; the staff
-    // works out its places on the first activation only, and draws the head in its
-    // top-left corner until then.
-    QEXPECT_FAIL("", "the staff has no note places until the window is first activated", Continue);
     QVERIFY2(blueInHead >= 100 * scale * scale,
              qPrintable(QString("A4's head on the staff is not blue: %1 blue pixels in its box")
                             .arg(blueInHead)));
@@ -360,12 +354,12 @@ private slots:
           heard.levelHeld, after);
     QVERIFY2(std::fabs(heard.pitch / 440.0 - 1) < 0.01,
              qPrintable(QString("heard %1 Hz").arg(heard.pitch)));
-    // Never activated (see above), the window keeps the volume it starts with, the bar
-    // half-way, where on X11 the activation turns it up to full.
-    const double atFirstVolume =
-        HeldLevel * SoundSettings::FirstVolume / double(SoundSettings::FullVolume);
-    QVERIFY2(heard.levelHeld > atFirstVolume,
-             qPrintable(QString("the note faded while held, to %1").arg(heard.levelHeld)));
+    // Full volume, as on X11 once the window is active: never given the focus (see
+    // above), it is ready once shown.
+    QVERIFY2(heard.levelHeld > HeldLevel,
+             qPrintable(QString("the note is too quiet or faded while held: %1 (at least %2)")
+                            .arg(heard.levelHeld)
+                            .arg(HeldLevel)));
     QVERIFY2(after < heard.levelHeld / 10,
              qPrintable(QString("the note went on after its note-off, at %1").arg(after)));
     const QString said = QString::fromUtf8(program_.readAllStandardError());

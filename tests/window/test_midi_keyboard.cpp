@@ -103,6 +103,25 @@ private slots:
     QVERIFY(f.take().isEmpty());
   }
 
+  // A window may be shown and never made active (a compositor that keeps the focus where
+  // it was): a key from the keyboard still lights its own head, not the staff's corner.
+  void aKeyBeforeTheWindowWasEverActiveLightsItsHead() {
+    WindowFixture f;
+    f.input.ports = {"Keys"};
+    f.window->show();
+    chooseInput(f, "Keys");
+    MainWindowProbe w = f.w();
+    const QRgb corner = w.staffView()->picture().pixel(9, 9);
+    f.input.play({0x90, 69, 100});
+    letTheWindowPaint();
+    QVERIFY(headIsBlue(w, 69));
+    QCOMPARE(w.staffView()->picture().pixel(9, 9), corner);
+    f.input.play({0x80, 69, 0});
+    letTheWindowPaint();
+    QVERIFY(!headIsBlue(w, 69));
+    QVERIFY(f.errors.isEmpty());
+  }
+
   // During a melody a key from the keyboard sounds at once and lights, without a head
   // on the staff, when the melody's next note lets the window run.
   void duringAMelodyTheKeyboardStillSoundsAndLights() {

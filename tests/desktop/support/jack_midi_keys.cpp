@@ -1,18 +1,17 @@
 #include "jack_midi_keys.h"
 
-#include <QByteArray>
-
 #include <RtMidi.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace sonvirel::desktop {
 
-QString useTestsJackServer() {
-  const QByteArray server = qgetenv("SONVIREL_JACK_SERVER");
-  if (server.isEmpty())
+std::string useTestsJackServer() {
+  const char* server = std::getenv("SONVIREL_JACK_SERVER");
+  if (!server || !*server)
     return "needs the tests' JACK server (with_servers.sh starts it)";
-  qputenv("JACK_DEFAULT_SERVER", server);
+  setenv("JACK_DEFAULT_SERVER", server, 1);
   return {};
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -13,7 +11,7 @@ namespace sonvirel::desktop {
 
 // Points JACK, for this test and the programs it starts, at the tests' server, where the
 // MIDI ports are. Empty when there is one, else why not.
-QString useTestsJackServer();
+std::string useTestsJackServer();
 
 // A MIDI keyboard of the test's own on the tests' JACK server: an output port, through
 // RtMidi as the program's ports are, that the program can play from. Destroying it
