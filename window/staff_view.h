@@ -16,7 +16,7 @@ class StaffView : public PictureView {
 public:
   explicit StaffView(QWidget* parent);
   // The glyphs of a resting and a sounding head; without them no head is drawn.
-  void setHeadGlyphs(const QImage* resting, const QImage* sounding);
+  void setHeadGlyphs(const PictureView* resting, const PictureView* sounding);
 
   // On the window's first activation: from then on the picture is held in true colour
   // and the head positions are known.
@@ -30,8 +30,8 @@ private:
   void pressed(int x, int y);
   void moved(int x, int y);
 
-  const QImage* restingHead_ = nullptr;
-  const QImage* soundingHead_ = nullptr;
+  const PictureView* restingHead_ = nullptr;
+  const PictureView* soundingHead_ = nullptr;
   StaffPositions positions_;
 };
 
