@@ -15,7 +15,8 @@ class StaffView : public PictureView {
   Q_OBJECT
 public:
   explicit StaffView(QWidget* parent);
-  // The glyphs of a resting and a sounding head; without them no head is drawn.
+  // The glyphs of a resting and a sounding head, with their drawings at finer ratios;
+  // without them no head is drawn.
   void setHeadGlyphs(const PictureView* resting, const PictureView* sounding);
 
   // On the window's first activation: from then on the picture is held in true colour
