@@ -82,6 +82,7 @@ TrackBar* trackBar(QWidget* parent, const QString& name, QRect geometry, int max
 PictureView* hiddenGlyph(QWidget* parent, const QString& name, QRect geometry) {
   auto* glyph = new PictureView(parent, name, geometry,
                                 QImage(QStringLiteral(":/pictures/") + name + ".png"));
+  glyph->addFinePictures(QStringLiteral(":/pictures/") + name);
   glyph->hide();
   glyph->setFocusPolicy(Qt::NoFocus);
   return glyph;
@@ -125,7 +126,7 @@ void MainWindow::buildStaffAndKeyboard() {
   frequencyCaption_->setFont(windowFont(13));
   restingHeadGlyph_ = hiddenGlyph(controlPanel_, "bnote", {8, 512, 20, 18});
   soundingHeadGlyph_ = hiddenGlyph(controlPanel_, "bnote2", {8, 496, 20, 18});
-  staffView_->setHeadGlyphs(&restingHeadGlyph_->picture(), &soundingHeadGlyph_->picture());
+  staffView_->setHeadGlyphs(restingHeadGlyph_, soundingHeadGlyph_);
   toneLengthCaption_ =
       label(controlPanel_, "Label2", {590, 530, 58, 14}, QStringLiteral("Tonlänge"));
   volumeCaption_ = label(controlPanel_, "Label4", {377, 458, 46, 14}, "Volume");

@@ -8,8 +8,7 @@ StaffView::StaffView(QWidget* parent)
     : PictureView(parent, "i1", {0, 0, 940, 280}, QImage(QStringLiteral(":/pictures/staff.png"))) {
   // Qt keeps the first interface it makes for a widget: the roles must be there before.
   installAccessibleRoles();
-  addFinePicture(QImage(QStringLiteral(":/pictures/staff@2x.png")), 2);
-  addFinePicture(QImage(QStringLiteral(":/pictures/staff@3x.png")), 3);
+  addFinePictures(QStringLiteral(":/pictures/staff"));
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   // The picture fills the view: a changed note head repaints no panel beneath it.
@@ -18,7 +17,7 @@ StaffView::StaffView(QWidget* parent)
   onMouseMove = [this](int x, int y) { moved(x, y); };
 }
 
-void StaffView::setHeadGlyphs(const QImage* resting, const QImage* sounding) {
+void StaffView::setHeadGlyphs(const PictureView* resting, const PictureView* sounding) {
   restingHead_ = resting;
   soundingHead_ = sounding;
 }
@@ -30,7 +29,7 @@ void StaffView::prepare() {
 }
 
 void StaffView::showHead(NoteNumber note, bool sounding) {
-  const QImage* glyph = sounding ? soundingHead_ : restingHead_;
+  const PictureView* glyph = sounding ? soundingHead_ : restingHead_;
   if (!glyph)
     return;
   // A MIDI keyboard may play before the window was ever active.

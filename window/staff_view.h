@@ -15,8 +15,9 @@ class StaffView : public PictureView {
   Q_OBJECT
 public:
   explicit StaffView(QWidget* parent);
-  // The glyphs of a resting and a sounding head; without them no head is drawn.
-  void setHeadGlyphs(const QImage* resting, const QImage* sounding);
+  // The glyphs of a resting and a sounding head, with their drawings at finer ratios;
+  // without them no head is drawn.
+  void setHeadGlyphs(const PictureView* resting, const PictureView* sounding);
 
   // On the window's first activation, or before the first head is shown if that comes
   // sooner: from then on the picture is held in true colour and the head positions are
@@ -31,8 +32,8 @@ private:
   void pressed(int x, int y);
   void moved(int x, int y);
 
-  const QImage* restingHead_ = nullptr;
-  const QImage* soundingHead_ = nullptr;
+  const PictureView* restingHead_ = nullptr;
+  const PictureView* soundingHead_ = nullptr;
   StaffPositions positions_;
   bool prepared_ = false;
 };

@@ -61,6 +61,30 @@ int spread(const std::vector<Run>& runs) {
   return most - least;
 }
 
+// How many of the ratio x ratio blocks of the pixels hold more than one colour: none where a
+// picture drawn at 1x was only enlarged.
+int mixedBlocks(const Pixels& pixels, int ratio) {
+  int mixed = 0;
+  for (int by = 0; by + ratio <= pixels.height; by += ratio)
+    for (int bx = 0; bx + ratio <= pixels.width; bx += ratio) {
+      bool same = true;
+      for (int y = by; y < by + ratio; ++y)
+        for (int x = bx; x < bx + ratio; ++x)
+          same = same && pixels.at(x, y) == pixels.at(bx, by);
+      mixed += !same;
+    }
+  return mixed;
+}
+
+// Pixels with more blue than red: beyond the resting head's few tinted edge pixels at 1x, a
+// sounding head's.
+int bluish(const Pixels& pixels) {
+  int count = 0;
+  for (const Rgb& p : pixels.rgb)
+    count += p.b > p.r;
+  return count;
+}
+
 // The X server's resources (RESOURCE_MANAGER on the root window) as a desktop's session
 // sets them, through xprop, for as long as this lives; then none again, as the tests' server
 // started, so that no later program takes the scale from them.
@@ -249,16 +273,51 @@ private:
     program.click(device(keyX), device(keyY));
     QVERIFY2(program.awaitPixel(device(keyX), device(keyY), Blue, milliseconds(5000)),
              "middle C did not turn blue when clicked");
-    for (const StaffPoint& at : heads)
-      QVERIFY2(countColour(headBox(at), Blue) >= int(100 * scale * scale),
+    // At a whole scale the sounding head is the blue head drawn at that scale over the
+    // staff, as smooth as the clefs: not the 1x head enlarged to blocks.
+    const int ratio = int(scale);
+    const QString blueFile =
+        ratio == 1 ? QString("bnote2.png") : QString("bnote2@%1x.png").arg(ratio);
+    const QImage blueHead = QImage(":/pictures/" + blueFile).convertToFormat(QImage::Format_RGB32);
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+      const StaffPoint& at = heads[i];
+      const Pixels sounding = headBox(at);
+      QVERIFY2(countColour(sounding, Blue) >= int(100 * scale * scale),
                qPrintable(QString("the head at (%1, %2) did not turn blue").arg(at.x).arg(at.y)));
+      if (scale != ratio)
+        continue;
+      QVERIFY2(ratio == 1 || mixedBlocks(sounding, ratio) >= 20,
+               qPrintable(QString("the sounding head at (%1, %2) is %3 x %3 blocks")
+                              .arg(at.x)
+                              .arg(at.y)
+                              .arg(ratio)));
+      QVERIFY2(blueHead.size() == QSize(sounding.width, sounding.height),
+               qPrintable("no " + blueFile + " of the head's size among the built-in pictures"));
+      Pixels expected = headsBefore[i];
+      for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x)
+          if (const QRgb c = blueHead.pixel(x, y); c != qRgb(255, 255, 255))
+            expected.rgb[std::size_t(y * expected.width + x)] =
+                Rgb{std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))};
+      QVERIFY2(sounding == expected,
+               qPrintable(QString("the sounding head at (%1, %2) is not %3 over the staff")
+                              .arg(at.x)
+                              .arg(at.y)
+                              .arg(blueFile)));
+    }
     QVERIFY2(program.awaitPixel(device(keyX), device(keyY), White, milliseconds(5000)),
              "middle C did not turn white again");
-    for (std::size_t i = 0; i < heads.size(); ++i)
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+      QVERIFY2(bluish(headBox(heads[i])) == bluish(headsBefore[i]),
+               qPrintable(QString("%1 pixels of blue are left around the head at (%2, %3)")
+                              .arg(bluish(headBox(heads[i])) - bluish(headsBefore[i]))
+                              .arg(heads[i].x)
+                              .arg(heads[i].y)));
       QVERIFY2(headBox(heads[i]) == headsBefore[i],
                qPrintable(QString("the head at (%1, %2) is not as it was before the note")
                               .arg(heads[i].x)
                               .arg(heads[i].y)));
+    }
 
     program.key("Escape");
     QCOMPARE(program.awaitExit(milliseconds(10000)), std::optional<int>(0));

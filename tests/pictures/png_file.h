@@ -67,4 +67,19 @@ inline QImage loadPicture(const char* file) {
   return QImage(picturePath(file)).convertToFormat(QImage::Format_ARGB32);
 }
 
+// How many of the ratio x ratio blocks of an area (its corner on a block's) hold more than one
+// colour: none where a coarser picture was only enlarged.
+inline int mixedBlocks(const QImage& image, const QRect& area, int ratio) {
+  int mixed = 0;
+  for (int by = area.top(); by + ratio <= area.bottom() + 1; by += ratio)
+    for (int bx = area.left(); bx + ratio <= area.right() + 1; bx += ratio) {
+      bool same = true;
+      for (int y = by; y < by + ratio; ++y)
+        for (int x = bx; x < bx + ratio; ++x)
+          same = same && image.pixel(x, y) == image.pixel(bx, by);
+      mixed += !same;
+    }
+  return mixed;
+}
+
 } // namespace sonvirel

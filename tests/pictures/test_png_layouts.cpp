@@ -22,6 +22,15 @@ private slots:
     // The heads keep the generator's full 16-colour palette, index for index.
     QTest::newRow("black head") << "bnote.png" << QSize(20, 18) << 4 << 16 << false;
     QTest::newRow("blue head") << "bnote2.png" << QSize(20, 18) << 4 << 16 << false;
+    // Drawn at finer ratios with the staff's smoothed shades: more colours than 4 bits hold.
+    QTest::newRow("black head, twice the resolution")
+        << "bnote@2x.png" << QSize(40, 36) << 8 << 2 << false;
+    QTest::newRow("blue head, twice the resolution")
+        << "bnote2@2x.png" << QSize(40, 36) << 8 << 2 << false;
+    QTest::newRow("black head, three times the resolution")
+        << "bnote@3x.png" << QSize(60, 54) << 8 << 2 << false;
+    QTest::newRow("blue head, three times the resolution")
+        << "bnote2@3x.png" << QSize(60, 54) << 8 << 2 << false;
     QTest::newRow("grand staff") << "staff.png" << QSize(940, 290) << 8 << 1 << false;
     QTest::newRow("grand staff, twice the resolution")
         << "staff@2x.png" << QSize(1880, 580) << 8 << 1 << false;

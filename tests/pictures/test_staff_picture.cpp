@@ -136,31 +136,49 @@ private slots:
   }
 
   // The pictures for screens at two and three times the resolution: outside the symbols,
-  // whose edges are drawn finer, every pixel is the staff picture's own as a 2 x 2 or 3 x 3
-  // block, so their lines and heads are as sharp and stand where the window's geometry puts
-  // them.
+  // whose edges are drawn finer, and the heads, every pixel is the staff picture's own as a
+  // 2 x 2 or 3 x 3 block, so their lines are as sharp and stand where the window's geometry
+  // puts them; the heads are the head drawn at that ratio, in the staff picture's order.
   void finePictureRepeatsThePicture_data() {
-    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("ratio");
-    QTest::newRow("twice") << "staff@2x.png" << 2;
-    QTest::newRow("three times") << "staff@3x.png" << 3;
+    QTest::newRow("twice") << 2;
+    QTest::newRow("three times") << 3;
   }
 
   void finePictureRepeatsThePicture() {
-    QFETCH(QString, file);
     QFETCH(int, ratio);
-    const QImage fine = loadPicture(qPrintable(file));
+    const QImage fine = loadPicture(qPrintable(QStringLiteral("staff@%1x.png").arg(ratio)));
+    const QImage head = loadPicture(qPrintable(QStringLiteral("bnote@%1x.png").arg(ratio)));
     QCOMPARE(fine.size(), picture.size() * ratio);
+    QCOMPARE(head.size(), blackHead.size() * ratio);
+    QImage expected(fine.size(), QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x) {
-        if (inSymbolBox(x, y))
-          continue;
-        const QRgb c = picture.pixel(x, y);
+        const QRgb c = isHeadPixel(x, y) ? plain.pixel(x, y) : picture.pixel(x, y);
         for (int dy = 0; dy < ratio; ++dy)
           for (int dx = 0; dx < ratio; ++dx)
-            if (fine.pixel(ratio * x + dx, ratio * y + dy) != c)
-              QFAIL(qPrintable("the fine picture differs in the block of " + at(x, y)));
+            expected.setPixel(ratio * x + dx, ratio * y + dy, c);
       }
+    for (const Head& h : heads)
+      drawGlyph(expected, head, {h.at.x * ratio, h.at.y * ratio});
+    for (int y = 0; y < fine.height(); ++y)
+      for (int x = 0; x < fine.width(); ++x)
+        if (!inSymbolBox(x / ratio, y / ratio) && fine.pixel(x, y) != expected.pixel(x, y))
+          QFAIL(qPrintable("the fine picture differs at " + at(x, y)));
+  }
+
+  // A head enlarged from the staff picture's would leave every block of its box one colour.
+  void fineHeadsAreDrawnFiner_data() { finePictureRepeatsThePicture_data(); }
+  void fineHeadsAreDrawnFiner() {
+    QFETCH(int, ratio);
+    const QImage fine = loadPicture(qPrintable(QStringLiteral("staff@%1x.png").arg(ratio)));
+    for (const Head& h : heads) {
+      const QRect box(h.at.x * ratio, h.at.y * ratio, GlyphWidth * ratio, GlyphHeight * ratio);
+      QVERIFY2(mixedBlocks(fine, box, ratio) >= 20,
+               qPrintable(QStringLiteral("note %1: %2 blocks mix colours")
+                              .arg(h.note)
+                              .arg(mixedBlocks(fine, box, ratio))));
+    }
   }
 
   // Blue is the sounding head's colour: the staff must not hold it (its file's layout:
@@ -224,15 +242,36 @@ private slots:
                      qPrintable(QStringLiteral("note %1 at %2").arg(h.note).arg(at(x, y))));
   }
 
-  // A note turns its head blue and back to black; the picture must come out unchanged.
+  // A note turns its head blue and back to black; the picture must come out unchanged, with
+  // no blue left at a head's edge, at every ratio it is drawn at.
+  void blueThenBlackGivesBackThePicture_data() {
+    QTest::addColumn<int>("ratio");
+    QTest::newRow("once") << 1;
+    QTest::newRow("twice") << 2;
+    QTest::newRow("three times") << 3;
+  }
+
   void blueThenBlackGivesBackThePicture() {
-    QImage drawn = picture.convertToFormat(QImage::Format_RGB32);
+    QFETCH(int, ratio);
+    const auto file = [ratio](const char* stem) {
+      return ratio == 1 ? QStringLiteral("%1.png").arg(stem)
+                        : QStringLiteral("%1@%2x.png").arg(stem).arg(ratio);
+    };
+    const QImage staff =
+        loadPicture(qPrintable(file("staff"))).convertToFormat(QImage::Format_RGB32);
+    const QImage blue = loadPicture(qPrintable(file("bnote2")));
+    const QImage black = loadPicture(qPrintable(file("bnote")));
+    QVERIFY(!staff.isNull() && !blue.isNull() && !black.isNull());
+    QImage drawn = staff;
     for (const Head& h : heads)
-      drawGlyph(drawn, blueHead, h.at);
-    QVERIFY(drawn != picture.convertToFormat(QImage::Format_RGB32));
+      drawGlyph(drawn, blue, {h.at.x * ratio, h.at.y * ratio});
+    QVERIFY(drawn != staff);
     for (const Head& h : heads)
-      drawGlyph(drawn, blackHead, h.at);
-    QCOMPARE(drawn, picture.convertToFormat(QImage::Format_RGB32));
+      drawGlyph(drawn, black, {h.at.x * ratio, h.at.y * ratio});
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (drawn.pixel(x, y) != staff.pixel(x, y))
+          QFAIL(qPrintable("the picture differs at " + at(x, y)));
   }
 
   void inkStaysWithinMargins() {

@@ -1,10 +1,12 @@
-// Draws the staff picture, the two note-head glyphs and the program icon into a folder:
+// Draws the staff picture, the two note-head glyphs (also at 2x and 3x) and the program icon
+// into a folder:
 //   staff_picture OUTPUT_DIR [FONT_DIR]
 // FONT_DIR holds FreeSerif.ttf and FreeSans.ttf (default: where fonts-freefont-ttf puts them).
 // Or the program icon at every size a desktop's icon theme takes, into a hicolor folder:
 //   staff_picture --icon-theme HICOLOR_DIR
 
 #include "colour_reduction.h"
+#include "fine_heads.h"
 #include "icon_theme.h"
 #include "note_glyph_maps.h"
 #include "palette_png.h"
@@ -62,16 +64,22 @@ int main(int argc, char** argv) {
   const IndexedPicture black = blackNoteGlyph();
   const std::optional<IndexedPicture> staff = indexExactly(drawStaffPicture(fonts, black));
   // For screens at twice and three times the resolution: drawn afresh at each, not enlarged.
-  const std::optional<IndexedPicture> staff2x = indexExactly(drawStaffPicture(fonts, black, 2));
-  const std::optional<IndexedPicture> staff3x = indexExactly(drawStaffPicture(fonts, black, 3));
+  const std::optional<IndexedPicture> staff2x =
+      indexExactly(drawStaffPicture(fonts, fineBlackHead(black, 2), 2));
+  const std::optional<IndexedPicture> staff3x =
+      indexExactly(drawStaffPicture(fonts, fineBlackHead(black, 3), 3));
   if (!staff || !staff2x || !staff3x) {
     std::fprintf(stderr, "the staff picture needs more than 256 colours\n");
     return 1;
   }
-  const bool ok = write(out, "bnote.png", black, 4) &&
-                  write(out, "bnote2.png", blueNoteGlyph(), 4) &&
-                  write(out, "staff.png", *staff, 8) && write(out, "staff@2x.png", *staff2x, 8) &&
-                  write(out, "staff@3x.png", *staff3x, 8) &&
-                  write(out, "mainicon.png", medianCut(drawStarIcon(), 256), 8);
+  bool ok = write(out, "bnote.png", black, 4) && write(out, "bnote2.png", blueNoteGlyph(), 4);
+  for (const int scale : {2, 3}) {
+    const QByteArray suffix = "@" + QByteArray::number(scale) + "x.png";
+    ok = ok && write(out, ("bnote" + suffix).constData(), fineBlackHead(black, scale), 8) &&
+         write(out, ("bnote2" + suffix).constData(), fineBlueHead(black, scale), 8);
+  }
+  ok = ok && write(out, "staff.png", *staff, 8) && write(out, "staff@2x.png", *staff2x, 8) &&
+       write(out, "staff@3x.png", *staff3x, 8) &&
+       write(out, "mainicon.png", medianCut(drawStarIcon(), 256), 8);
   return ok ? 0 : 1;
 }

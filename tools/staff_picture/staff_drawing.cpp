@@ -140,12 +140,12 @@ void drawSymbols(QImage& image, const StaffFonts& fonts, const StaffTable& bass,
   drawNames(painter, fonts.names, bass);
 }
 
-// Each glyph pixel as a scale x scale block: the program stamps the same glyph, enlarged
-// alike, over a head while its note sounds.
-void stampHead(QImage& image, const IndexedPicture& glyph, StaffPoint at, int scale) {
-  for (int y = 0; y < glyph.height * scale; ++y)
-    for (int x = 0; x < glyph.width * scale; ++x) {
-      const QRgb c = glyph.palette[glyph.at(x / scale, y / scale)];
+// The head drawn at the picture's scale: the program stamps the same one over a head while its
+// note sounds.
+void stampHead(QImage& image, const IndexedPicture& head, StaffPoint at, int scale) {
+  for (int y = 0; y < head.height; ++y)
+    for (int x = 0; x < head.width; ++x) {
+      const QRgb c = head.palette[head.at(x, y)];
       if (c != white)
         image.setPixel(at.x * scale + x, at.y * scale + y, c);
     }
@@ -153,7 +153,7 @@ void stampHead(QImage& image, const IndexedPicture& glyph, StaffPoint at, int sc
 
 } // namespace
 
-QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyph, int scale) {
+QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackHead, int scale) {
   const StaffPositions positions = computeStaffPositions();
   const StaffTable& bass = positions.bass;
   const StaffTable& treble = positions.treble;
@@ -175,7 +175,7 @@ QImage drawStaffPicture(const StaffFonts& fonts, const IndexedPicture& blackGlyp
   // Heads last and unsmoothed: a head over a line replaces the line's pixels with its own.
   for (const StaffTable* table : {&bass, &treble})
     for (const StaffPoint& p : *table)
-      stampHead(image, blackGlyph, p, scale);
+      stampHead(image, blackHead, p, scale);
   return image;
 }
 

@@ -49,6 +49,12 @@ void PictureView::addFinePicture(QImage fine, int ratio) {
   fine_.insert(after, {ratio, std::move(fine)});
 }
 
+void PictureView::addFinePictures(const QString& stem) {
+  for (const int ratio : {2, 3})
+    if (QImage fine(stem + QStringLiteral("@%1x.png").arg(ratio)); !fine.isNull())
+      addFinePicture(std::move(fine), ratio);
+}
+
 void PictureView::setTrueColour() {
   if (picture_.format() != QImage::Format_RGB32)
     picture_ = picture_.convertToFormat(QImage::Format_RGB32);
@@ -57,20 +63,23 @@ void PictureView::setTrueColour() {
       fine.image = fine.image.convertToFormat(QImage::Format_RGB32);
 }
 
-void PictureView::draw(int x, int y, const QImage& graphic) {
-  if (graphic.isNull())
+void PictureView::draw(int x, int y, const PictureView& graphic) {
+  const QImage& glyph = graphic.picture_;
+  if (glyph.isNull())
     return;
   setTrueColour(); // drawn colours must be stored exactly, whatever the picture held
-  stamp(picture_, x, y, graphic);
-  // In a fine picture each glyph pixel is a block of the ratio's size, as its generator
-  // drew the heads.
+  stamp(picture_, x, y, glyph);
   for (FinePicture& fine : fine_) {
     const int r = fine.ratio;
+    const auto drawn = std::find_if(graphic.fine_.begin(), graphic.fine_.end(),
+                                    [r](const FinePicture& f) { return f.ratio == r; });
     stamp(fine.image, r * x, r * y,
-          graphic.scaled(r * graphic.width(), r * graphic.height(), Qt::IgnoreAspectRatio,
-                         Qt::FastTransformation));
+          drawn != graphic.fine_.end()
+              ? drawn->image
+              : glyph.scaled(r * glyph.width(), r * glyph.height(), Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation));
   }
-  update(x, y, graphic.width(), graphic.height());
+  update(x, y, glyph.width(), glyph.height());
 }
 
 const QImage& PictureView::shownPicture() const {

@@ -17,14 +17,18 @@ public:
   // The same picture drawn at a whole multiple of the resolution (2, 3), for screens
   // scaled beyond 1; draw() keeps every drawing alike.
   void addFinePicture(QImage fine, int ratio);
+  // Adds `stem`@2x.png and `stem`@3x.png, the drawings of `stem`.png at those ratios, where
+  // they exist.
+  void addFinePictures(const QString& stem);
 
   QImage& picture() { return picture_; }
   const QImage& picture() const { return picture_; }
   // Makes every colour drawn later stored exactly.
   void setTrueColour();
-  // Draws graphic with its top-left corner at (x, y), leaving out its transparent colour
-  // (the colour of its bottom-left pixel), and repaints at the next paint.
-  void draw(int x, int y, const QImage& graphic);
+  // Draws graphic's picture with its top-left corner at (x, y), leaving out its transparent
+  // colour (the colour of its bottom-left pixel), and repaints at the next paint. Each fine
+  // picture gets graphic's drawing at its ratio, or without one the picture enlarged.
+  void draw(int x, int y, const PictureView& graphic);
 
   std::function<void(Qt::MouseButton button, int x, int y)> onMouseDown;
   std::function<void(int x, int y)> onMouseMove;
