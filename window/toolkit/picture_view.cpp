@@ -3,8 +3,10 @@
 #include "window/toolkit/picture_ratio.h"
 #include "window/toolkit/widget_guard.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -50,9 +52,17 @@ void PictureView::addFinePicture(QImage fine, int ratio) {
 }
 
 void PictureView::addFinePictures(const QString& stem) {
-  for (const int ratio : {2, 3})
-    if (QImage fine(stem + QStringLiteral("@%1x.png").arg(ratio)); !fine.isNull())
-      addFinePicture(std::move(fine), ratio);
+  // Only the drawing the finest screen is shown: each is held in true colour, and the
+  // staff at 3x alone takes ten megabytes.
+  double finest = 1;
+  for (const QScreen* screen : QGuiApplication::screens())
+    finest = std::max(finest, screen->devicePixelRatio());
+  constexpr int Drawn[] = {1, 2, 3};
+  const int ratio = pictureRatioFor(finest, Drawn);
+  if (ratio == 1)
+    return;
+  if (QImage fine(stem + QStringLiteral("@%1x.png").arg(ratio)); !fine.isNull())
+    addFinePicture(std::move(fine), ratio);
 }
 
 void PictureView::setTrueColour() {

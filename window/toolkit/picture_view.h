@@ -17,8 +17,9 @@ public:
   // The same picture drawn at a whole multiple of the resolution (2, 3), for screens
   // scaled beyond 1; draw() keeps every drawing alike.
   void addFinePicture(QImage fine, int ratio);
-  // Adds `stem`@2x.png and `stem`@3x.png, the drawings of `stem`.png at those ratios, where
-  // they exist.
+  // Adds the drawing of `stem`.png (`stem`@2x.png, `stem`@3x.png) that the finest screen
+  // at start is shown, if it needs one; a finer screen that comes later is shown that one
+  // enlarged.
   void addFinePictures(const QString& stem);
 
   QImage& picture() { return picture_; }
