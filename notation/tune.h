@@ -1,0 +1,29 @@
+#pragma once
+
+#include "notation/note_number.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sonvirel {
+
+// One note of a melody in time, in milliseconds from the melody's start at its own
+// tempo.
+struct TuneNote {
+  double startMs = 0;
+  double lengthMs = 0;
+  NoteNumber note = 60;
+  std::uint8_t velocity = 100;
+  // Where it came from: a MIDI file's track (type 1) or channel (type 0); 0 for a
+  // script, which has only pitches and times.
+  int voice = 0;
+};
+
+// A melody as notes in time, ordered by start, then from the highest note down.
+struct Tune {
+  std::string title; // UTF-8
+  std::vector<TuneNote> notes;
+};
+
+} // namespace sonvirel
