@@ -67,17 +67,24 @@ void MainWindow::showOpenedMelody(std::shared_ptr<const OpenedMelody> melody) {
   melodyList_->scrollToItem(melodyList_->item(entry));
   if (moved == 0)
     return;
-  // Said once, without holding anything up.
-  auto* notice = new QMessageBox(
-      QMessageBox::Information, application::title(),
+  // Said once, without holding anything up or taking the focus; from the message loop,
+  // so that at start it comes over the window, which is shown by then.
+  const QString text =
       QStringLiteral("„%1“: %2 außerhalb der Klaviatur (36 bis 96) erklingen um Oktaven "
                      "versetzt.")
-          .arg(title, moved == 1 ? QStringLiteral("1 Note") : QString("%1 Noten").arg(moved)),
-      QMessageBox::Ok, this);
-  notice->setObjectName("movedNotesNotice");
-  notice->setAttribute(Qt::WA_DeleteOnClose);
-  notice->setModal(false);
-  notice->show();
+          .arg(title, moved == 1 ? QStringLiteral("1 Note") : QString("%1 Noten").arg(moved));
+  QMetaObject::invokeMethod(
+      this,
+      [this, text] {
+        auto* notice = new QMessageBox(QMessageBox::Information, application::title(), text,
+                                       QMessageBox::Ok, this);
+        notice->setObjectName("movedNotesNotice");
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setAttribute(Qt::WA_ShowWithoutActivating);
+        notice->setModal(false);
+        notice->show();
+      },
+      Qt::QueuedConnection);
 }
 
 void MainWindow::startPlaybackWhenReady() {

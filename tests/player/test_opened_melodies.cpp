@@ -212,8 +212,10 @@ private slots:
                                            .on(0, 0, 60)
                                            .off(100, 0, 60)
                                            .end()})));
+    QTRY_VERIFY(f.window->findChild<QMessageBox*>("movedNotesNotice"));
     auto* notice = f.window->findChild<QMessageBox*>("movedNotesNotice");
-    QVERIFY(notice && notice->isVisible() && !notice->isModal());
+    QVERIFY(notice->isVisible() && !notice->isModal());
+    QCOMPARE(f.window->findChildren<QMessageBox*>().size(), 1);
     QCOMPARE(notice->windowTitle(), QString("Sonvirel"));
     QCOMPARE(notice->text(), QStringLiteral("„far.mid“: 2 Noten außerhalb der Klaviatur (36 bis "
                                             "96) erklingen um Oktaven versetzt."));
