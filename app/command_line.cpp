@@ -4,6 +4,7 @@
 #include "app/port_choice.h"
 #include "audio/audio_driver_names.h"
 #include "midi/system_midi_input.h"
+#include "player/melody_file.h"
 #include "sound/system_midi_output.h"
 #include "synth/soundfont_check.h"
 
@@ -76,15 +77,23 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
       "Play from this MIDI input, such as a keyboard: its number as --list-devices prints it, "
       "or a part of its name (default: none).",
       "PORT");
+  const QCommandLineOption play("play", "Play FILE (or the first melody) at once.");
+  const QCommandLineOption practice(
+      "practice", "Start FILE (or the first melody) in play-along: the program waits for you "
+                  "to play each note of the melody.");
   for (const QCommandLineOption& option :
-       {help, version, soundfont, audioDriver, listDevicesOption, output, input})
+       {help, version, soundfont, audioDriver, listDevicesOption, output, input, play, practice})
     parser.addOption(option);
+  parser.addPositionalArgument(
+      "FILE", "A melody to open: a MIDI file (type 0 or 1) or a melody script.", "[FILE]");
 
   if (!parser.parse(arguments))
     return refuse(parser.errorText().toStdString() + " See sonvirel --help.");
-  if (!parser.positionalArguments().isEmpty())
-    return refuse("unexpected argument '" + parser.positionalArguments().first().toStdString() +
-                  "'. See sonvirel --help.");
+  if (parser.positionalArguments().size() > 1)
+    return refuse("unexpected argument '" + parser.positionalArguments().at(1).toStdString() +
+                  "'; one melody file at a time. See sonvirel --help.");
+  if (parser.isSet(play) && parser.isSet(practice))
+    return refuse("--play and --practice exclude each other. See sonvirel --help.");
   if (parser.isSet(help)) {
     std::fputs(
         parser.helpText().replace("<executable_name>", ExecutableName).toLocal8Bit().constData(),
@@ -139,6 +148,16 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
       return refuse(*problem);
     choices.inputPort = names[std::get<unsigned>(found)];
   }
+  if (!parser.positionalArguments().isEmpty()) {
+    try {
+      choices.melody = openMelodyFile(parser.positionalArguments().first());
+    } catch (const MelodyFileError& e) {
+      return refuse(e.english());
+    }
+  }
+  choices.start = parser.isSet(play)       ? StartChoices::Start::Play
+                  : parser.isSet(practice) ? StartChoices::Start::Practice
+                                           : StartChoices::Start::Idle;
   return std::nullopt;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "player/opened_melody.h"
 #include "synth/builtin_synth.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,14 +12,18 @@ namespace sonvirel {
 // What the command line chooses for the start.
 struct StartChoices {
   BuiltinSynthOptions synth;
-  unsigned outputDevice = 0; // --output; 0: the built-in synthesizer
-  std::string inputPort;     // --input, by its whole name; empty: none
+  unsigned outputDevice = 0;                  // --output; 0: the built-in synthesizer
+  std::string inputPort;                      // --input, by its whole name; empty: none
+  std::shared_ptr<const OpenedMelody> melody; // FILE, read; null: none
+  enum class Start { Idle, Play, Practice };
+  Start start = Start::Idle; // --play, --practice: the chosen melody, FILE's if given
 };
 
 // Reads the command line, and SONVIREL_SOUNDFONT where no --soundfont is given, into
 // choices. Returns the exit status when the program ends here: 0 after --help,
 // --version or --list-devices, which print to standard output; 2 after one line on
-// standard error for a bad option, soundfont, audio driver, output or input. Needs no
+// standard error for a bad option, soundfont, audio driver, output, input or melody
+// file (which is read here, so that a bad one ends the start at once). Needs no
 // display and no QCoreApplication, so it runs first, while the process has one thread,
 // right after prepareAudioEnvironment().
 std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices);

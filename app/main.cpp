@@ -46,6 +46,12 @@ int main(int argc, char** argv) {
   core.chooseInput(choices.inputPort);
 
   MainWindow window(core, errorBox);
+  if (choices.melody)
+    window.showOpenedMelody(choices.melody);
+  if (choices.start == StartChoices::Start::Play)
+    window.startPlaybackWhenReady();
+  else if (choices.start == StartChoices::Start::Practice)
+    window.startPractice();
   if (const QScreen* screen = window.screen()) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());

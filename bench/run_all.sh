@@ -39,6 +39,9 @@ else
   QT_QPA_PLATFORM=offscreen "$build/bench/melody_timing"
 fi
 echo
+echo "== opening a MIDI file of 100,000 notes"
+"$build/bench/midi_file_open"
+echo
 echo "== start-up under Xvfb"
 MAP_WAITER=$build/bench/map_waiter "$here/startup.sh" "$build/sonvirel"
 if [ -n "${MIDI_IN:-}" ]; then

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <bitset>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ public:
   void toggleMute() { settings_.toggleMute(); }
   void centreBalance() { settings_.centreBalance(); }
   void chooseMelody(int entry) { melody_ = entry; }
+  // An opened melody in the list after the built-in ones (in place of one from the same
+  // path), chosen; returns its entry.
+  int addMelody(std::shared_ptr<const OpenedMelody> melody) {
+    melody_ = player_.addOpened(std::move(melody));
+    return melody_;
+  }
   void chooseToneLength(int ms);
 
   int instrument() const { return settings_.instrument(); }

@@ -5,6 +5,7 @@
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
+#include "player/tune_playback.h"
 #include "script/script_actions.h"
 #include "script/script_line.h"
 #include "script/script_text.h"
@@ -12,6 +13,7 @@
 #include "sound/playback_state.h"
 #include "sound/sound_settings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sonvirel {
@@ -71,7 +73,25 @@ void MelodyPlayer::playOrStop(int entry, int toneLengthMs) {
   endPlayback();
 }
 
+int MelodyPlayer::addOpened(std::shared_ptr<const OpenedMelody> melody) {
+  const auto same = std::find_if(opened_.begin(), opened_.end(),
+                                 [&](const auto& m) { return m->path == melody->path; });
+  const auto index = static_cast<int>(same - opened_.begin());
+  if (same == opened_.end())
+    opened_.push_back(std::move(melody));
+  else
+    *same = std::move(melody);
+  return static_cast<int>(Melodies.size()) + index;
+}
+
 void MelodyPlayer::play(int entry) {
+  const auto openedIndex = static_cast<std::size_t>(entry) - Melodies.size();
+  if (entry >= static_cast<int>(Melodies.size()) && openedIndex < opened_.size()) {
+    // Its own reference: a melody opened meanwhile may take its place in the list.
+    const std::shared_ptr<const OpenedMelody> melody = opened_[openedIndex];
+    playOpened(*melody);
+    return;
+  }
   const std::string_view script =
       entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
   if (script.empty()) {
@@ -106,6 +126,19 @@ void MelodyPlayer::playScript() {
       break;
   }
   if (!playbackActive())
+    silenceEveryKey();
+}
+
+void MelodyPlayer::playOpened(const OpenedMelody& melody) {
+  parts_.settings.applyInstrument();
+  if (melody.isScript()) {
+    lines_ = melody.scriptLines;
+    playScript();
+    return;
+  }
+  // The first tone length is the file's own tempo.
+  const double timeScale = tempo_.baseDuration / static_cast<double>(ScriptTempo{}.baseDuration);
+  if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback))
     silenceEveryKey();
 }
 

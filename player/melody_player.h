@@ -1,8 +1,10 @@
 #pragma once
 
+#include "player/opened_melody.h"
 #include "script/script_line.h"
 
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,14 @@ public:
   // The scripts are looked up in melodyFolder; empty: the built-in ones.
   MelodyPlayer(Parts parts, QString melodyFolder);
 
+  // Puts an opened melody in the list after the built-in ones, in place of one opened
+  // from the same path before; returns its entry.
+  int addOpened(std::shared_ptr<const OpenedMelody> melody);
+
   // Stops the active playback; otherwise plays the entry of the melody list (see
-  // Melodies) with the given base tone length. An entry below 0 plays nothing.
+  // Melodies, then the opened ones) with the given base tone length: a MIDI file plays
+  // at its own tempo at the first tone length, and faster or slower in proportion to it.
+  // An entry below 0 plays nothing.
   // A failure ends the playback like a stop and is then thrown on.
   void playOrStop(int entry, int toneLengthMs);
   // Asks an active playback to stop after its line; otherwise nothing.
@@ -43,6 +51,7 @@ private:
   void loadMelody(std::string_view name);
   void playScript();
   void playPiDigits();
+  void playOpened(const OpenedMelody& melody);
   void silenceEveryKey();
   void endPlayback();
 
@@ -50,6 +59,7 @@ private:
   const QString melodyFolder_;
   ScriptTempo tempo_;
   std::vector<std::string> lines_; // of the script loaded last
+  std::vector<std::shared_ptr<const OpenedMelody>> opened_;
 };
 
 } // namespace sonvirel

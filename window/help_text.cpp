@@ -38,6 +38,16 @@ constexpr Entry WaysToPlay[] = {
     {"Melodien", "in der Liste eine der fünf Melodien oder „Sound von PI“ wählen und „Melodie "
                  "spielen“ drücken; derselbe Knopf heißt dann „Stop“ und hält die Melodie an. "
                  "„Tonlänge“ setzt die Grundlänge eines Tons, 400 bis 1200 ms."},
+    {"Eigene Melodien",
+     "„Melodie öffnen…“ im Menü der rechten Maustaste (Strg+O) öffnet eine MIDI-Datei (Typ 0 "
+     "oder 1: .mid, .midi, .kar) oder ein Melodie-Skript; eine Datei, die man auf das Fenster "
+     "zieht, öffnet sich ebenso. Die Melodie steht dann unter den eingebauten in der Liste, "
+     "mit dem Namen aus der Datei (sonst dem Dateinamen), und spielt wie sie, mit dem gewählten "
+     "Instrument. Bei der Tonlänge 720 spielt eine MIDI-Datei in ihrem eigenen Tempo, bei einer "
+     "längeren langsamer, bei einer kürzeren schneller. Schlagzeug (Kanal 10) bleibt weg; Noten "
+     "außerhalb der Klaviatur erklingen um Oktaven versetzt. Eine Datei, die keine Melodie ist, "
+     "abgeschnitten oder unsinnig groß ist (über 10 MB, über 100.000 Noten), meldet eine "
+     "Nachricht, und die bisherige Melodie bleibt gewählt."},
     {"Mit einem MIDI-Keyboard",
      "im Menü der rechten Maustaste unter „MIDI-Eingang“ das Keyboard wählen: jeder Ton klingt "
      "sofort mit seiner Anschlagstärke und leuchtet auf der Klaviatur, solange die Taste "
@@ -69,6 +79,11 @@ constexpr Entry Options[] = {
                        "oder ein Teil seines Namens."},
     {"--input GERÄT", "spielt von diesem MIDI-Eingang, etwa einem Keyboard: seine Nummer aus "
                       "--list-devices oder ein Teil seines Namens."},
+    {"DATEI", "öffnet diese Melodie (MIDI-Datei oder Melodie-Skript) beim Start; lässt sie sich "
+              "nicht öffnen, endet das Programm mit einer Zeile, die den Grund nennt."},
+    {"--play", "spielt die Melodie gleich nach dem Start."},
+    {"--practice", "startet die Melodie zum Mitspielen: das Programm wartet auf jeden ihrer "
+                   "Töne."},
     {"-h, --help", "zeigt die Optionen und endet."},
     {"-v, --version", "zeigt die Version und endet."},
 };

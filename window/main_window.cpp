@@ -101,6 +101,10 @@ bool MainWindow::event(QEvent* event) {
   if (firstActive && !activated_) {
     activated_ = true;
     guarded(errors_, [this] { onFirstActivation(); });
+    if (playAtActivation_) {
+      playAtActivation_ = false;
+      startPlaybackWhenReady();
+    }
   }
   return QWidget::event(event);
 }
@@ -128,6 +132,11 @@ void MainWindow::showFrequency(std::int64_t hz) { keyboard_->showFrequency(hz); 
 void MainWindow::showPlaying(bool playing) {
   playStopButton_->setText(playing ? "Stop" : "Melodie spielen");
   toneButton_->setEnabled(!playing);
+  if (!playing && openAfterPlayback_) {
+    openAfterPlayback_ = false;
+    QMetaObject::invokeMethod(
+        this, [this] { guarded(errors_, [this] { onOpenChosen(); }); }, Qt::QueuedConnection);
+  }
 }
 
 } // namespace sonvirel

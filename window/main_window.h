@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/core_display.h"
+#include "player/opened_melody.h"
 #include "window/toolkit/widget_guard.h"
 
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -38,10 +40,20 @@ public:
 
   ErrorReporter& errorReporter() override { return errors_; }
 
+  // An opened melody in the melody list after the built-in ones, named by its title and
+  // selected; said once when notes of it were moved into the keyboard.
+  void showOpenedMelody(std::shared_ptr<const OpenedMelody> melody);
+  // "Melodie spielen" as soon as the window is ready (after its first activation).
+  void startPlaybackWhenReady();
+  // Play-along of the chosen melody; until it is built, plain playback.
+  void startPractice();
+
 protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   friend class MainWindowProbe;
@@ -65,6 +77,8 @@ private:
   void onToneButtonClicked();
   void onPlayStopClicked();
   void onCloseChosen();
+  void onOpenChosen();
+  void openFile(const QString& path);
 
   // CoreDisplay
   void showVolume(int volume) override;
@@ -104,6 +118,9 @@ private:
   SoundCore& core_;
   ErrorReporter& errors_;
   bool activated_ = false;
+  bool playAtActivation_ = false;
+  bool openAfterPlayback_ = false;
+  QString lastFolder_; // of the file opened last
 };
 
 } // namespace sonvirel

@@ -107,6 +107,8 @@ void MainWindow::buildLayout() {
   setFont(windowFont());
   setPalette(windowPalette());
   setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
+  // A melody file dropped on the window opens.
+  setAcceptDrops(true);
 
   outerPanel_ = fillingPanel(this, "P2", QColor(PanelColour));
   whitePanel_ = fillingPanel(outerPanel_, "p4", Qt::white);
@@ -187,6 +189,10 @@ void MainWindow::buildPopupMenu() {
   popupMenu_ = new PopupMenu(this);
   popupMenu_->setObjectName("PM1");
   popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true).action->setObjectName("Hilfe1");
+  PopupMenu::Item& open = popupMenu_->addItem(QStringLiteral("Melodie öffnen…"),
+                                              QKeySequence(Qt::CTRL | Qt::Key_O), true);
+  open.action->setObjectName("melodyOpen");
+  open.onClick = [this] { onOpenChosen(); };
   addOutputMenu(*popupMenu_->menu(), core_);
   PopupMenu::Item& close =
       popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false);

@@ -46,7 +46,8 @@ refused() {
 refused "Unknown option 'bogus'" --bogus
 refused "Unknown option 'x'" -x
 refused "Missing value after '--soundfont'" --soundfont
-refused "unexpected argument 'melody.txt'" melody.txt
+refused "unexpected argument 'b.mid'; one melody file at a time" a.mid b.mid
+refused "--play and --practice exclude each other" --play --practice
 refused "cannot read the soundfont /nonexistent/none.sf2: No such file or directory" \
   --soundfont /nonexistent/none.sf2
 refused "cannot read the soundfont $work/folder.sf2: it is a folder" --soundfont "$work/folder.sf2"
@@ -65,6 +66,20 @@ refused "is not a soundfont" --output 0 --soundfont "$work/notes.txt"
 refused "Missing value after '--input'" --input
 refused "no MIDI input 0; there are 0, numbered from 0" --input 0
 refused "no MIDI input's name contains 'keys'" --input keys
+# Melody files that do not open: one line naming the file and the problem, before any
+# window. A pipe is refused unread: reading it would wait for a writer.
+printf 'MThd\000\000\000\006\000\000\000\001\001\364' >"$work/cut.mid"
+printf 'MThd\000\000\000\006\000\000\000\001\001\364MTrk\000\000\000\007\000\377\121\003\000\000\000' \
+  >"$work/tempo0.mid"
+printf '\211PNG\r\n' >"$work/picture.mid"
+mkfifo "$work/pipe.mid"
+refused "$work/none.mid: does not exist" "$work/none.mid"
+refused "$work/cut.mid: is truncated" "$work/cut.mid"
+refused "$work/tempo0.mid: sets a tempo of zero" --play "$work/tempo0.mid"
+refused "$work/picture.mid: is not a MIDI file" "$work/picture.mid"
+refused "$work/pipe.mid: is not a file" "$work/pipe.mid"
+refused "$work/folder.sf2: is not a file" --practice "$work/folder.sf2"
+refused "$work/notes.txt: is neither a MIDI file nor a melody script with notes" "$work/notes.txt"
 # Checked before the listing too: nothing is listed with a soundfont it cannot use.
 refused "is not a soundfont" --list-devices --soundfont "$work/notes.txt"
 env_soundfont="$work/notes.txt" refused "SONVIREL_SOUNDFONT: $work/notes.txt is not a soundfont" \
@@ -84,7 +99,8 @@ for help in --help -h; do
   [ "$status" -eq 0 ] && [ -z "$err" ] || fail "$help: status $status, said '$err'"
   [[ "$out" == "Usage: sonvirel [options]"* ]] || fail "$help: no usage line: $out"
   for option in --help --version "--soundfont <FILE>" "--audio-driver <NAME>" --list-devices \
-    "--output <PORT>" "--input <PORT>" SONVIREL_SOUNDFONT pulseaudio; do
+    "--output <PORT>" "--input <PORT>" --play --practice "[FILE]" SONVIREL_SOUNDFONT \
+    pulseaudio; do
     [[ "$out" == *"$option"* ]] || fail "$help does not mention $option"
   done
 done

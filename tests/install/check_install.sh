@@ -47,7 +47,10 @@ desktop=$tree/usr/share/applications/sonvirel.desktop
 desktop-file-validate "$desktop" >"$work/out" 2>&1 && [ ! -s "$work/out" ] ||
   fail "desktop-file-validate: $(cat "$work/out")"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(entry Exec)" = sonvirel ] || fail "the menu entry starts '$(entry Exec)', not sonvirel"
+# A file manager hands a MIDI file to it ("Open with Sonvirel").
+[ "$(entry Exec)" = "sonvirel %f" ] || fail "the menu entry starts '$(entry Exec)', not sonvirel %f"
+[[ ";$(entry MimeType)" == *";audio/midi;"* && ";$(entry MimeType)" == *";audio/x-midi;"* ]] ||
+  fail "the menu entry's types are '$(entry MimeType)', not audio/midi and audio/x-midi"
 [ "$(entry Icon)" = sonvirel ] || fail "the menu entry's icon is '$(entry Icon)', not sonvirel"
 [[ ";$(entry Categories)" == *";Education;"* && ";$(entry Categories)" == *";Music;"* ]] ||
   fail "the menu entry's categories are '$(entry Categories)'"

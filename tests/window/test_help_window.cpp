@@ -135,11 +135,29 @@ private slots:
     WindowFixture f;
     f.activate();
     const QString text = openHelp(f)->text()->toPlainText();
-    for (const char* expected :
-         {"Sonvirel " SONVIREL_VERSION, "Ton ausgeben", "Melodie spielen", "Leertaste", "F1", "Esc",
-          "Computertastatur", "F2, F3", "--soundfont DATEI", "SONVIREL_SOUNDFONT",
-          "--audio-driver NAME", "--list-devices", "--output GERÄT", "MIDI-Ausgang",
-          "--input GERÄT", "MIDI-Keyboard", "-h, --help", "-v, --version", "man sonvirel"})
+    for (const char* expected : {"Sonvirel " SONVIREL_VERSION,
+                                 "Ton ausgeben",
+                                 "Melodie spielen",
+                                 "Leertaste",
+                                 "F1",
+                                 "Esc",
+                                 "Computertastatur",
+                                 "F2, F3",
+                                 "--soundfont DATEI",
+                                 "SONVIREL_SOUNDFONT",
+                                 "--audio-driver NAME",
+                                 "--list-devices",
+                                 "--output GERÄT",
+                                 "MIDI-Ausgang",
+                                 "--input GERÄT",
+                                 "MIDI-Keyboard",
+                                 "Melodie öffnen…",
+                                 "DATEI",
+                                 "--play",
+                                 "--practice",
+                                 "-h, --help",
+                                 "-v, --version",
+                                 "man sonvirel"})
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
   }
 

@@ -222,9 +222,10 @@ private slots:
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
         shown << a->text();
-    // "Hilfe" first; the rest came with the MIDI and computer keyboards, each with a
-    // suite of its own.
-    QCOMPARE(shown, QStringList({"Hilfe", "MIDI-Ausgang", "MIDI-Eingang", "Tastenbuchstaben"}));
+    // "Hilfe" first; the rest came with melody files and the MIDI and computer keyboards,
+    // each with a suite of its own.
+    QCOMPARE(shown, QStringList({"Hilfe", QStringLiteral("Melodie öffnen…"), "MIDI-Ausgang",
+                                 "MIDI-Eingang", "Tastenbuchstaben"}));
     f.w().popupMenu()->menu()->actions().first()->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());
