@@ -5,6 +5,7 @@
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
+#include "player/script_tune.h"
 #include "script/script_actions.h"
 #include "script/script_line.h"
 #include "script/script_text.h"
@@ -38,7 +39,8 @@ private:
 } // namespace
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
-    : parts_(parts), melodyFolder_(std::move(melodyFolder)) {}
+    : parts_(parts), melodyFolder_(std::move(melodyFolder)),
+      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
 
@@ -57,9 +59,10 @@ void MelodyPlayer::playOrStop(int entry, int toneLengthMs) {
   tempo_.baseDuration = toneLengthMs;
   parts_.playback.begin();
   parts_.display.showPlaying(true);
+  std::optional<PracticeResult> result;
   try {
     parts_.waits.pumpMessages();
-    play(entry);
+    result = play(entry);
   } catch (...) {
     // A failed playback ends as a stopped one: nothing left sounding, the window idle
     // again. Then the failure is reported.
@@ -69,18 +72,40 @@ void MelodyPlayer::playOrStop(int entry, int toneLengthMs) {
     throw;
   }
   endPlayback();
+  if (result)
+    parts_.display.showPracticeResult(*result);
 }
 
-void MelodyPlayer::play(int entry) {
+std::optional<PracticeResult> MelodyPlayer::play(int entry) {
+  if (practice_) {
+    const Tune tune = tuneOf(entry, tempo_.baseDuration);
+    parts_.settings.applyInstrument();
+    std::optional<PracticeResult> result = playAlong_.run(tune);
+    if (!result)
+      silenceEveryKey();
+    return result;
+  }
   const std::string_view script =
       entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
   if (script.empty()) {
     playPiDigits();
-    return;
+    return std::nullopt;
   }
   loadMelody(script);
   parts_.settings.applyInstrument();
   playScript();
+  return std::nullopt;
+}
+
+Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
+  const std::string_view script =
+      entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
+  if (script.empty())
+    return piDigitsTune();
+  loadMelody(script);
+  Tune tune = scriptTune(lines_, toneLengthMs);
+  tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
+  return tune;
 }
 
 void MelodyPlayer::endPlayback() {

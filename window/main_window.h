@@ -73,6 +73,8 @@ private:
   void showStaffHead(NoteNumber note, bool sounding) override;
   void showFrequency(std::int64_t hz) override;
   void showPlaying(bool playing) override;
+  void showNextKey(NoteNumber note, bool next) override;
+  void showPracticeResult(const PracticeResult& result) override;
 
   QWidget* outerPanel_ = nullptr;
   QWidget* whitePanel_ = nullptr;
