@@ -91,7 +91,7 @@ bool PlayAlong::soundDue() {
       parts_.sounder.noteOff(note, NoteSounder::Velocity);
       continue;
     }
-    if (nextSounding_ < soundings_.size() && soundings_[nextSounding_].atMs <= tuneMs(now)) {
+    if (nextSounding_ < soundings_.size() && isDue(soundings_[nextSounding_], tuneMs(now))) {
       const Sounding s = soundings_[nextSounding_++];
       if (s.on)
         parts_.sounder.noteOn(s.note, s.velocity);
@@ -104,11 +104,18 @@ bool PlayAlong::soundDue() {
   return false;
 }
 
+bool PlayAlong::isDue(const Sounding& s, double tuneMs) const {
+  if (s.atMs > tuneMs)
+    return false;
+  // What starts with the pupil's next note waits for it; what ends there does not.
+  return step_ >= steps_.size() || !s.on || s.atMs < steps_[step_].onsetMs;
+}
+
 int PlayAlong::msToNext(std::int64_t now) const {
   double next = std::numeric_limits<double>::infinity();
   const double gate =
       step_ < steps_.size() ? steps_[step_].onsetMs : std::numeric_limits<double>::infinity();
-  if (nextSounding_ < soundings_.size() && soundings_[nextSounding_].atMs <= gate)
+  if (nextSounding_ < soundings_.size() && isDue(soundings_[nextSounding_], gate))
     next = soundings_[nextSounding_].atMs - tuneMs(now);
   for (const PupilOff& o : pupilOffs_)
     next = std::min(next, static_cast<double>(o.dueMs - now));
@@ -132,8 +139,11 @@ bool PlayAlong::pupilPlayed(NoteNumber note, int soundMs) {
   if (!running_)
     return false;
   const std::int64_t now = parts_.waits.nowMs();
-  if (soundMs > 0)
+  if (soundMs > 0) {
+    // Struck again while it sounds: it sounds on from the new stroke.
+    std::erase_if(pupilOffs_, [note](const PupilOff& o) { return o.note == note; });
     pupilOffs_.push_back({now + soundMs, note});
+  }
   if (step_ >= steps_.size())
     return true;
   if (!firstKeyMs_)

@@ -70,6 +70,7 @@ private:
   double tuneMs(std::int64_t now) const;
   // Sounds everything due; false when a stop came meanwhile.
   bool soundDue();
+  bool isDue(const Sounding& s, double tuneMs) const;
   int msToNext(std::int64_t now) const;
   bool finished() const;
   void showStep(bool shown);

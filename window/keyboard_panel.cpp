@@ -98,7 +98,9 @@ void KeyboardPanel::paintKey(NoteNumber note) {
     shape->setBrushColor(black ? Qt::red : Qt::blue);
   else
     shape->setBrushColor(black ? Qt::black : Qt::white);
-  shape->setNextMarked(next_.test(note & 0x7F) && !sounding_.test(note & 0x7F));
+  // The mark shows over a sounding key too: a note repeated, or a chord half played,
+  // is still to play.
+  shape->setNextMarked(next_.test(note & 0x7F));
 }
 
 void KeyboardPanel::keyPressEvent(QKeyEvent* event) {

@@ -28,8 +28,8 @@ public:
   KeyShape* key(int note) const { return keys_.at(static_cast<std::size_t>(note - LowestNote)); }
   // Blue (white key) or red (black key) while sounding; white or black at rest.
   void showKey(NoteNumber note, bool sounding);
-  // A key the pupil is to play next in play-along: amber, hatched (NextKeyColour), where
-  // it is not sounding.
+  // A key the pupil is to play next in play-along: amber, hatched (KeyShape::NextColour),
+  // sounding or not.
   void showNextKey(NoteNumber note, bool next);
   void showFrequency(std::int64_t hz);
   // A line of text in place of the frequency (a play-along's result), ending at the
