@@ -45,13 +45,15 @@ int main(int argc, char** argv) {
   core.chooseOutput(choices.outputDevice);
   core.chooseInput(choices.inputPort);
 
+  // Before the window, whose "Mitspielen" shows it checked.
+  if (choices.start == StartChoices::Start::Practice)
+    core.setPractice(true);
+
   MainWindow window(core, errorBox);
   if (choices.melody)
     window.showOpenedMelody(choices.melody);
-  if (choices.start == StartChoices::Start::Play)
+  if (choices.start != StartChoices::Start::Idle)
     window.startPlaybackWhenReady();
-  else if (choices.start == StartChoices::Start::Practice)
-    window.startPractice();
   if (const QScreen* screen = window.screen()) {
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());

@@ -12,6 +12,8 @@ namespace sonvirel::bench {
 class MeasuredWaits final : public Waits {
 public:
   void pumpMessages() override;
+  void awaitInput(int ms) override { system_.awaitInput(ms); }
+  std::int64_t nowMs() override { return system_.nowMs(); }
 
   std::int64_t requestedMs = 0;
   Clock::duration slept{};

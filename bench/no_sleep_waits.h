@@ -9,6 +9,8 @@ namespace sonvirel::bench {
 class NoSleepWaits final : public Waits {
 public:
   void pumpMessages() override { dispatchPendingEvents(); }
+  void awaitInput(int) override { dispatchPendingEvents(); }
+  std::int64_t nowMs() override { return 0; }
 
 protected:
   void sleep(int) override {}

@@ -9,9 +9,10 @@
 namespace sonvirel {
 
 MidiKeyboard::MidiKeyboard(MidiInput* input, MidiPort& port, NoteDisplay& display,
-                           const PlaybackState& playback, std::function<void()> onConnected)
+                           const PlaybackState& playback, std::function<void()> onConnected,
+                           std::function<void(NoteNumber)> onStruck)
     : input_(input), display_(display), playback_(playback), onConnected_(std::move(onConnected)),
-      live_(port, [this] {
+      onStruck_(std::move(onStruck)), live_(port, [this] {
         QMetaObject::invokeMethod(
             &guiThread_, [this] { live_.showChanges(display_, !playback_.active()); },
             Qt::QueuedConnection);
@@ -63,12 +64,23 @@ void MidiKeyboard::end() {
 bool MidiKeyboard::connect() {
   filter_ = MidiInputFilter();
   connected_ = input_->open(chosen_, [this](std::span<const std::uint8_t> bytes) {
-    if (const std::optional<ShortMessage> message = filter_.take(bytes))
+    if (const std::optional<ShortMessage> message = filter_.take(bytes)) {
       live_.receive(*message);
+      strike(*message);
+    }
   });
   if (connected_ && onConnected_)
     onConnected_();
   return connected_;
+}
+
+void MidiKeyboard::strike(const ShortMessage& message) {
+  if (!passStrikes_.load() || !onStruck_ || (message.status & 0xF0) != ShortMessage::NoteOn ||
+      message.data2 == 0 || !isKeyboardNote(message.data1))
+    return;
+  // Each strike on its own: a chord arrives faster than the GUI thread shows it.
+  QMetaObject::invokeMethod(
+      &guiThread_, [this, note = message.data1] { onStruck_(note); }, Qt::QueuedConnection);
 }
 
 void MidiKeyboard::disconnect() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "midi/midi_input_filter.h"
+#include "notation/note_number.h"
 #include "sound/live_notes.h"
 
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,9 +28,11 @@ public:
   static constexpr int WatchMs = 1000;
 
   // Without an input no keyboard can be chosen. onConnected runs each time a port is
-  // taken up: the core sends the instrument then.
+  // taken up: the core sends the instrument then. onStruck gets each key struck, on the
+  // GUI thread, while passStrikes is on.
   MidiKeyboard(MidiInput* input, MidiPort& port, NoteDisplay& display,
-               const PlaybackState& playback, std::function<void()> onConnected);
+               const PlaybackState& playback, std::function<void()> onConnected,
+               std::function<void(NoteNumber)> onStruck = {});
   ~MidiKeyboard();
   MidiKeyboard(const MidiKeyboard&) = delete;
   MidiKeyboard& operator=(const MidiKeyboard&) = delete;
@@ -43,10 +47,14 @@ public:
   // Every held note off, the port closed, nothing watched.
   void end();
   const std::string& chosen() const { return chosen_; }
+  // Whether keys struck from now on go to onStruck: a play-along waits for them.
+  void passStrikes(bool on) { passStrikes_.store(on); }
   bool connected() const { return connected_; }
 
 private:
   bool connect();
+  // The input's thread: a struck key, for the GUI thread to hand on.
+  void strike(const ShortMessage& message);
   void disconnect();
   void watch();
 
@@ -54,6 +62,8 @@ private:
   NoteDisplay& display_;
   const PlaybackState& playback_;
   const std::function<void()> onConnected_;
+  const std::function<void(NoteNumber)> onStruck_;
+  std::atomic<bool> passStrikes_{false};
   std::string chosen_; // empty: none
   bool started_ = false;
   bool connected_ = false;

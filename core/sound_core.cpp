@@ -1,16 +1,21 @@
 #include "core/sound_core.h"
 
+#include "platform/waits.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace sonvirel {
 
 SoundCore::SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder, MidiInput* input)
-    : port_(output), settings_(port_, display_, playback_),
+    : waits_(waits), port_(output), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
       player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
       // What a keyboard plays sounds with the chosen instrument.
-      keyboard_(input, port_, display_, playback_, [this] { settings_.applyInstrument(); }) {}
+      keyboard_(
+          input, port_, display_, playback_, [this] { settings_.applyInstrument(); },
+          // A play-along waits for what the MIDI keyboard plays too.
+          [this](NoteNumber note) { player_.pupilPlayed(note, 0); }) {}
 
 void SoundCore::end() {
   keyboard_.end();
@@ -118,6 +123,16 @@ void SoundCore::keepOutput(const std::vector<std::string>& names) {
 void SoundCore::playKey(NoteNumber note) {
   keepOutput();
   settings_.applyInstrument();
+  if (player_.waitingForPupil()) {
+    // A play-along must keep its time while the key sounds: it ends the note itself.
+    sounder_.noteOn(note, NoteSounder::Velocity);
+    if (player_.pupilPlayed(note, KeyNoteMs))
+      return;
+    // It ended while the note-on let input run.
+    waits_.wait(KeyNoteMs);
+    sounder_.noteOff(note, NoteSounder::Velocity);
+    return;
+  }
   sounder_.playNote(note, KeyNoteMs);
 }
 
@@ -139,6 +154,7 @@ void SoundCore::pressNote(NoteNumber note, std::uint8_t velocity) {
     throw;
   }
   pressing_.reset(n);
+  player_.pupilPlayed(note, 0);
   if (releasedWhilePressing_.test(n)) {
     releasedWhilePressing_.reset(n);
     sounder_.noteOff(note, NoteSounder::Velocity);
@@ -166,9 +182,23 @@ void SoundCore::playTone(int hz) {
 }
 
 void SoundCore::playOrStopMelody() {
-  if (!playback_.active())
-    keepOutput();
-  player_.playOrStop(melody_, toneLength_);
+  if (playback_.active()) {
+    player_.playOrStop(melody_, toneLength_);
+    return;
+  }
+  keepOutput();
+  // What a MIDI keyboard plays reaches a play-along, and only a play-along.
+  const bool practice = player_.practice();
+  keyboard_.passStrikes(practice);
+  try {
+    player_.playOrStop(melody_, toneLength_);
+  } catch (...) {
+    if (practice)
+      keyboard_.passStrikes(false);
+    throw;
+  }
+  if (practice)
+    keyboard_.passStrikes(false);
 }
 
 void SoundCore::chooseToneLength(int ms) {
@@ -190,6 +220,14 @@ void SoundCore::RelayDisplay::showFrequency(std::int64_t hz) {
 void SoundCore::RelayDisplay::showPlaying(bool playing) {
   if (target)
     target->showPlaying(playing);
+}
+void SoundCore::RelayDisplay::showNextKey(NoteNumber note, bool next) {
+  if (target)
+    target->showNextKey(note, next);
+}
+void SoundCore::RelayDisplay::showPracticeResult(const PracticeResult& result) {
+  if (target)
+    target->showPracticeResult(result);
 }
 void SoundCore::RelayDisplay::showVolume(int volume) {
   if (target)

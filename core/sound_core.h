@@ -92,8 +92,13 @@ public:
   void playTone(int hz);
   // Plays the chosen melody at the chosen tone length, or stops the one that plays.
   void playOrStopMelody();
-  // Asks a playing melody to stop after its line.
+  // Asks a playing melody to stop after its line; a play-along stops at once.
   void stopMelody() { player_.stop(); }
+  // Whether "Melodie spielen" plays along with the pupil from the next start: the
+  // program waits for each note of the melody until it is played, by mouse, computer
+  // keyboard or MIDI keyboard (PlayAlong). Off at start.
+  void setPractice(bool on) { player_.setPractice(on); }
+  bool practice() const { return player_.practice(); }
   bool playbackActive() const { return playback_.active(); }
 
   void chooseInstrument(int index);
@@ -132,11 +137,14 @@ private:
     void showStaffHead(NoteNumber note, bool sounding) override;
     void showFrequency(std::int64_t hz) override;
     void showPlaying(bool playing) override;
+    void showNextKey(NoteNumber note, bool next) override;
+    void showPracticeResult(const PracticeResult& result) override;
     void showVolume(int volume) override;
     void showBalance(int balance) override;
   };
 
   RelayDisplay display_;
+  Waits& waits_;
   MidiPort port_;
   PlaybackState playback_;
   SoundSettings settings_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace sonvirel {
 
 // The two ways the program lets time pass: a blocking wait, during which no input is
@@ -16,6 +18,13 @@ public:
   }
   // Dispatches every pending event, nested handlers included, and returns when none is left.
   virtual void pumpMessages() = 0;
+  // Sleeps until an event comes (a click, a key, a MIDI note, a timer) or ms pass,
+  // whichever is first, and runs what came, nested handlers included. UntilInput: no
+  // time limit. Once the program has been told to end, it waits not at all.
+  static constexpr int UntilInput = -1;
+  virtual void awaitInput(int ms) = 0;
+  // A steady clock in milliseconds, for what is timed against input.
+  virtual std::int64_t nowMs() = 0;
 
 protected:
   virtual void sleep(int ms) = 0;
@@ -25,6 +34,8 @@ protected:
 class SystemWaits final : public Waits {
 public:
   void pumpMessages() override;
+  void awaitInput(int ms) override;
+  std::int64_t nowMs() override;
 
 protected:
   void sleep(int ms) override;

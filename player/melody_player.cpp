@@ -5,6 +5,7 @@
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
+#include "player/script_tune.h"
 #include "player/tune_playback.h"
 #include "script/script_actions.h"
 #include "script/script_line.h"
@@ -40,7 +41,8 @@ private:
 } // namespace
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
-    : parts_(parts), melodyFolder_(std::move(melodyFolder)) {}
+    : parts_(parts), melodyFolder_(std::move(melodyFolder)),
+      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
 
@@ -59,9 +61,10 @@ void MelodyPlayer::playOrStop(int entry, int toneLengthMs) {
   tempo_.baseDuration = toneLengthMs;
   parts_.playback.begin();
   parts_.display.showPlaying(true);
+  std::optional<PracticeResult> result;
   try {
     parts_.waits.pumpMessages();
-    play(entry);
+    result = play(entry);
   } catch (...) {
     // A failed playback ends as a stopped one: nothing left sounding, the window idle
     // again. Then the failure is reported.
@@ -71,6 +74,8 @@ void MelodyPlayer::playOrStop(int entry, int toneLengthMs) {
     throw;
   }
   endPlayback();
+  if (result)
+    parts_.display.showPracticeResult(*result);
 }
 
 int MelodyPlayer::addOpened(std::shared_ptr<const OpenedMelody> melody) {
@@ -84,23 +89,63 @@ int MelodyPlayer::addOpened(std::shared_ptr<const OpenedMelody> melody) {
   return static_cast<int>(Melodies.size()) + index;
 }
 
-void MelodyPlayer::play(int entry) {
+std::shared_ptr<const OpenedMelody> MelodyPlayer::openedAt(int entry) const {
   const auto openedIndex = static_cast<std::size_t>(entry) - Melodies.size();
-  if (entry >= static_cast<int>(Melodies.size()) && openedIndex < opened_.size()) {
-    // Its own reference: a melody opened meanwhile may take its place in the list.
-    const std::shared_ptr<const OpenedMelody> melody = opened_[openedIndex];
+  if (entry < static_cast<int>(Melodies.size()) || openedIndex >= opened_.size())
+    return nullptr;
+  return opened_[openedIndex];
+}
+
+std::optional<PracticeResult> MelodyPlayer::play(int entry) {
+  if (practice_) {
+    const Tune tune = tuneOf(entry, tempo_.baseDuration);
+    parts_.settings.applyInstrument();
+    std::optional<PracticeResult> result = playAlong_.run(tune);
+    if (!result)
+      silenceEveryKey();
+    return result;
+  }
+  // Its own reference: a melody opened meanwhile may take its place in the list.
+  if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
     playOpened(*melody);
-    return;
+    return std::nullopt;
   }
   const std::string_view script =
       entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
   if (script.empty()) {
     playPiDigits();
-    return;
+    return std::nullopt;
   }
   loadMelody(script);
   parts_.settings.applyInstrument();
   playScript();
+  return std::nullopt;
+}
+
+Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
+  if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
+    if (melody->isScript()) {
+      Tune tune = scriptTune(melody->scriptLines, toneLengthMs);
+      tune.title = melody->title;
+      return tune;
+    }
+    // As it plays: the first tone length is the file's own tempo.
+    Tune tune = melody->tune;
+    const double timeScale = toneLengthMs / static_cast<double>(ScriptTempo{}.baseDuration);
+    for (TuneNote& note : tune.notes) {
+      note.startMs *= timeScale;
+      note.lengthMs *= timeScale;
+    }
+    return tune;
+  }
+  const std::string_view script =
+      entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
+  if (script.empty())
+    return piDigitsTune();
+  loadMelody(script);
+  Tune tune = scriptTune(lines_, toneLengthMs);
+  tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
+  return tune;
 }
 
 void MelodyPlayer::endPlayback() {

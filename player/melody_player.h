@@ -1,6 +1,8 @@
 #pragma once
 
+#include "notation/tune.h"
 #include "player/opened_melody.h"
+#include "player/play_along.h"
 #include "script/script_line.h"
 
 #include <QString>
@@ -18,7 +20,9 @@ class Waits;
 
 // Plays a built-in melody script, or the digits tune, inside the click that starts it.
 // Each note lets pending input run, so a second click arrives nested and asks the
-// playback to stop; it stops after the line it is in, with every key switched off.
+// playback to stop; it stops after the line it is in, with every key switched off. In
+// play-along the same melody, as notes in time, waits for the pupil (PlayAlong), and a
+// stop ends it at once.
 class MelodyPlayer final {
 public:
   struct Parts {
@@ -46,8 +50,19 @@ public:
 
   bool playbackActive() const;
 
+  // Whether the next start plays along with the pupil.
+  void setPractice(bool on) { practice_ = on; }
+  bool practice() const { return practice_; }
+  // Hands a key the pupil struck to a running play-along (see PlayAlong::pupilPlayed).
+  bool pupilPlayed(NoteNumber note, int soundMs) { return playAlong_.pupilPlayed(note, soundMs); }
+  bool waitingForPupil() const { return playAlong_.running(); }
+  // The entry of the melody list as notes in time at that base tone length.
+  Tune tuneOf(int entry, int toneLengthMs);
+
 private:
-  void play(int entry);
+  std::optional<PracticeResult> play(int entry);
+  // The opened melody at that entry of the list; null for a built-in one.
+  std::shared_ptr<const OpenedMelody> openedAt(int entry) const;
   void loadMelody(std::string_view name);
   void playScript();
   void playPiDigits();
@@ -60,6 +75,8 @@ private:
   ScriptTempo tempo_;
   std::vector<std::string> lines_; // of the script loaded last
   std::vector<std::shared_ptr<const OpenedMelody>> opened_;
+  bool practice_ = false;
+  PlayAlong playAlong_;
 };
 
 } // namespace sonvirel

@@ -48,6 +48,16 @@ constexpr Entry WaysToPlay[] = {
      "außerhalb der Klaviatur erklingen um Oktaven versetzt. Eine Datei, die keine Melodie ist, "
      "abgeschnitten oder unsinnig groß ist (über 10 MB, über 100.000 Noten), meldet eine "
      "Nachricht, und die bisherige Melodie bleibt gewählt."},
+    {"Mitspielen",
+     "im Menü der rechten Maustaste „Mitspielen“ einschalten, dann „Melodie spielen“: das "
+     "Programm wartet auf dich. Die Taste des nächsten Tons ist orange-gelb schraffiert; "
+     "spiele sie mit der Maus, der Computertastatur oder dem MIDI-Keyboard. Die Begleitung "
+     "(bei einer Melodie aus einer Stimme alle Töne unter dem mittleren C, bei mehreren "
+     "Stimmen die tieferen Stimmen) spielt das Programm in deinem Tempo. Bei einem Akkord "
+     "zählen alle seine Tasten, wenn sie innerhalb einer halben Sekunde angeschlagen werden. "
+     "Eine falsche Taste klingt und wird gezählt, geht aber nicht weiter. Am Ende steht über "
+     "der Klaviatur, wie viele Töne beim ersten Versuch richtig waren und wie lange es "
+     "gedauert hat. „Stop“ beendet das Mitspielen sofort."},
     {"Mit einem MIDI-Keyboard",
      "im Menü der rechten Maustaste unter „MIDI-Eingang“ das Keyboard wählen: jeder Ton klingt "
      "sofort mit seiner Anschlagstärke und leuchtet auf der Klaviatur, solange die Taste "

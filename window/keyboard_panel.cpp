@@ -20,6 +20,8 @@ namespace {
 
 QString frequencyReading(std::int64_t hz) { return QString::number(hz) + " Hz"; }
 
+constexpr QRect ReadoutPlace(808, 4, 44, 14);
+
 } // namespace
 
 KeyboardPanel::KeyboardPanel(QWidget* parent) : QWidget(parent) {
@@ -71,7 +73,7 @@ void KeyboardPanel::buildLabels() {
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   // The reading grows to the right with its text ("2093 Hz" is wider than "264 Hz"),
   // as the window's labels always have; the keys' readings are shaped before any press.
-  frequencyReadout_ = new ReadoutLabel(this, "L89", {808, 4, 44, 14});
+  frequencyReadout_ = new ReadoutLabel(this, "L89", ReadoutPlace);
   QStringList keyReadings;
   for (int note = LowestNote; note <= HighestNote; ++note)
     keyReadings << frequencyReading(noteToHz(static_cast<NoteNumber>(note)));
@@ -80,11 +82,25 @@ void KeyboardPanel::buildLabels() {
 }
 
 void KeyboardPanel::showKey(NoteNumber note, bool sounding) {
+  sounding_.set(note & 0x7F, sounding);
+  paintKey(note);
+}
+
+void KeyboardPanel::showNextKey(NoteNumber note, bool next) {
+  next_.set(note & 0x7F, next);
+  paintKey(note);
+}
+
+void KeyboardPanel::paintKey(NoteNumber note) {
   const bool black = isBlackKey(note);
-  if (sounding)
-    key(note)->setBrushColor(black ? Qt::red : Qt::blue);
+  KeyShape* shape = key(note);
+  if (sounding_.test(note & 0x7F))
+    shape->setBrushColor(black ? Qt::red : Qt::blue);
   else
-    key(note)->setBrushColor(black ? Qt::black : Qt::white);
+    shape->setBrushColor(black ? Qt::black : Qt::white);
+  // The mark shows over a sounding key too: a note repeated, or a chord half played,
+  // is still to play.
+  shape->setNextMarked(next_.test(note & 0x7F));
 }
 
 void KeyboardPanel::keyPressEvent(QKeyEvent* event) {
@@ -143,7 +159,18 @@ void KeyboardPanel::showFocusMark(bool shown) {
 QLabel* KeyboardPanel::frequencyReadout() const { return frequencyReadout_; }
 
 void KeyboardPanel::showFrequency(std::int64_t hz) {
+  if (frequencyReadout_->pos() != ReadoutPlace.topLeft()) {
+    frequencyReadout_->setFixedSize(ReadoutPlace.size());
+    frequencyReadout_->move(ReadoutPlace.topLeft());
+  }
   frequencyReadout_->showText(frequencyReading(hz));
+}
+
+void KeyboardPanel::showReadoutLine(const QString& text) {
+  frequencyReadout_->showText(text);
+  constexpr int Margin = 8;
+  frequencyReadout_->move(std::min(ReadoutPlace.x(), width() - Margin - frequencyReadout_->width()),
+                          ReadoutPlace.y());
 }
 
 } // namespace sonvirel

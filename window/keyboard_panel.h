@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -27,7 +28,13 @@ public:
   KeyShape* key(int note) const { return keys_.at(static_cast<std::size_t>(note - LowestNote)); }
   // Blue (white key) or red (black key) while sounding; white or black at rest.
   void showKey(NoteNumber note, bool sounding);
+  // A key the pupil is to play next in play-along: amber, hatched (KeyShape::NextColour),
+  // sounding or not.
+  void showNextKey(NoteNumber note, bool next);
   void showFrequency(std::int64_t hz);
+  // A line of text in place of the frequency (a play-along's result), ending at the
+  // panel's right edge; the next frequency stands in its usual place again.
+  void showReadoutLine(const QString& text);
   QLabel* frequencyReadout() const;
   QLabel* keyNumbers() const { return keyNumbers_; }
   // The key the focus mark is on, shown while the panel has the focus.
@@ -45,12 +52,15 @@ private:
   void buildLabels();
   void moveFocusMark(int note);
   void showFocusMark(bool shown);
+  void paintKey(NoteNumber note);
 
   std::array<KeyShape*, 61> keys_{}; // in note order
   QLabel* noteLetters_ = nullptr;
   QLabel* keyNumbers_ = nullptr;
   ReadoutLabel* frequencyReadout_ = nullptr;
   int focusedNote_ = 60; // middle C, where a first Tab lands
+  std::bitset<128> sounding_;
+  std::bitset<128> next_;
 };
 
 } // namespace sonvirel

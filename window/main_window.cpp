@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/stack_room.h"
 #include "player/melodies.h"
+#include "player/practice_result.h"
 #include "window/assistance.h"
 #include "window/computer_keyboard_input.h"
 #include "window/keyboard_panel.h"
@@ -128,6 +129,11 @@ void MainWindow::showStaffHead(NoteNumber note, bool sounding) {
   staffView_->showHead(note, sounding);
 }
 void MainWindow::showFrequency(std::int64_t hz) { keyboard_->showFrequency(hz); }
+
+void MainWindow::showNextKey(NoteNumber note, bool next) { keyboard_->showNextKey(note, next); }
+void MainWindow::showPracticeResult(const PracticeResult& result) {
+  keyboard_->showReadoutLine(QString::fromStdString(practiceResultText(result)));
+}
 
 void MainWindow::showPlaying(bool playing) {
   playStopButton_->setText(playing ? "Stop" : "Melodie spielen");

@@ -43,10 +43,9 @@ public:
   // An opened melody in the melody list after the built-in ones, named by its title and
   // selected; said once when notes of it were moved into the keyboard.
   void showOpenedMelody(std::shared_ptr<const OpenedMelody> melody);
-  // "Melodie spielen" as soon as the window is ready (after its first activation).
+  // "Melodie spielen" (along with the pupil where the core is set so) as soon as the
+  // window is ready (after its first activation).
   void startPlaybackWhenReady();
-  // Play-along of the chosen melody; until it is built, plain playback.
-  void startPractice();
 
 protected:
   bool event(QEvent* event) override;
@@ -87,6 +86,8 @@ private:
   void showStaffHead(NoteNumber note, bool sounding) override;
   void showFrequency(std::int64_t hz) override;
   void showPlaying(bool playing) override;
+  void showNextKey(NoteNumber note, bool next) override;
+  void showPracticeResult(const PracticeResult& result) override;
 
   QWidget* outerPanel_ = nullptr;
   QWidget* whitePanel_ = nullptr;

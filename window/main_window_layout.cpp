@@ -199,6 +199,11 @@ void MainWindow::buildPopupMenu() {
   close.action->setObjectName("x1");
   close.onClick = [this] { onCloseChosen(); };
   addInputMenu(*popupMenu_->menu(), core_);
+  PopupMenu::Item& practice = popupMenu_->addItem("Mitspielen", QKeySequence(), true);
+  practice.action->setObjectName("playAlong");
+  practice.action->setCheckable(true);
+  practice.action->setChecked(core_.practice());
+  practice.onClick = [this, action = practice.action] { core_.setPractice(action->isChecked()); };
 }
 
 void MainWindow::chainTabOrder() {

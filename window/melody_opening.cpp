@@ -96,8 +96,6 @@ void MainWindow::startPlaybackWhenReady() {
       this, [this] { guarded(errors_, [this] { onPlayStopClicked(); }); }, Qt::QueuedConnection);
 }
 
-void MainWindow::startPractice() { startPlaybackWhenReady(); }
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!firstLocalFile(event->mimeData()).isEmpty())
     event->acceptProposedAction();

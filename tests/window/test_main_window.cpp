@@ -222,10 +222,10 @@ private slots:
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
         shown << a->text();
-    // "Hilfe" first; the rest came with melody files and the MIDI and computer keyboards,
-    // each with a suite of its own.
+    // "Hilfe" first; the rest came with melody files, the MIDI and computer keyboards and
+    // play-along, each with a suite of its own.
     QCOMPARE(shown, QStringList({"Hilfe", QStringLiteral("Melodie öffnen…"), "MIDI-Ausgang",
-                                 "MIDI-Eingang", "Tastenbuchstaben"}));
+                                 "MIDI-Eingang", "Mitspielen", "Tastenbuchstaben"}));
     f.w().popupMenu()->menu()->actions().first()->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());

@@ -38,6 +38,13 @@ void KeyShape::setFocusMarked(bool marked) {
   update(uncovered());
 }
 
+void KeyShape::setNextMarked(bool marked) {
+  if (marked == nextMarked_)
+    return;
+  nextMarked_ = marked;
+  update(uncovered());
+}
+
 void KeyShape::setCaption(const QString& caption) {
   if (caption == caption_)
     return;
@@ -84,6 +91,11 @@ void KeyShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(snapped(rect()), Qt::black);
   p.fillRect(snapped(rect().adjusted(1, 1, -1, -1)), brush_);
+  if (nextMarked_) {
+    const QRectF inside = snapped(rect().adjusted(1, 1, -1, -1));
+    p.fillRect(inside, QColor(NextColour));
+    p.fillRect(inside, QBrush(QColor(NextHatchColour), Qt::BDiagPattern));
+  }
   if (focusMarked_)
     paintFocusMark(p);
   if (caption_.isEmpty())
@@ -91,8 +103,8 @@ void KeyShape::paintEvent(QPaintEvent*) {
   QFont small = font();
   small.setPixelSize(10);
   p.setFont(small);
-  // Black on a white key at rest; white on black, blue and red.
-  p.setPen(brush_ == QColor(Qt::white) ? Qt::black : Qt::white);
+  // Black on a white key at rest and on amber; white on black, blue and red.
+  p.setPen(brush_ == QColor(Qt::white) || nextMarked_ ? Qt::black : Qt::white);
   p.drawText(rect().adjusted(1, 1, -1, -5), Qt::AlignHCenter | Qt::AlignBottom, caption_);
 }
 
@@ -103,7 +115,7 @@ void KeyShape::paintFocusMark(QPainter& p) {
   const QRect mark = QRect(0, top, width(), height() - top).adjusted(3, 3, -3, -3);
   p.fillRect(snapped(mark), QColor(255, 128, 0));
   p.fillRect(snapped(mark.adjusted(2, 2, -2, -2)), Qt::black);
-  p.fillRect(snapped(mark.adjusted(3, 3, -3, -3)), brush_);
+  p.fillRect(snapped(mark.adjusted(3, 3, -3, -3)), nextMarked_ ? QColor(NextColour) : brush_);
 }
 
 void KeyShape::press() {

@@ -23,6 +23,14 @@ public:
   // The mark of the key the keyboard's focus is on; drawn over the brush.
   bool focusMarked() const { return focusMarked_; }
   void setFocusMarked(bool marked);
+  // A key to play next (play-along): amber with a dark hatch, in place of the brush.
+  // Amber keeps apart from the blue of a sounding white key for every kind of colour
+  // vision, and, bright, from the red of a sounding black key (which protanopes see
+  // dark); the hatch tells it from white for those who see amber pale.
+  static constexpr QRgb NextColour = qRgb(255, 184, 0);
+  static constexpr QRgb NextHatchColour = qRgb(120, 72, 0);
+  bool nextMarked() const { return nextMarked_; }
+  void setNextMarked(bool marked);
   // Small text at the bottom of the key, one line each (the computer key that plays it);
   // empty: none, and the key looks as it always has.
   QString caption() const { return caption_; }
@@ -43,6 +51,7 @@ private:
   QRegion uncovered_;
   bool uncoveredKnown_ = false;
   bool focusMarked_ = false;
+  bool nextMarked_ = false;
   QString caption_;
 };
 
