@@ -16,8 +16,8 @@ namespace sonvirel {
 class LearnedQueue {
 public:
   static constexpr double PeriodMs = 256 * 1000.0 / 48000; // one render period
-  static constexpr int ShortestMs = 22;                     // a 11 ms margin
-  static constexpr int DefaultMs = 43;                      // a 32 ms margin
+  static constexpr int ShortestMs = 22;                    // a 11 ms margin
+  static constexpr int DefaultMs = 43;                     // a 32 ms margin
   static constexpr int LongestMs = 200;
   // A grown queue covers the worst lateness this many times over, and is at least this
   // many times the last one: growing by a period only meant growing again and again.
@@ -53,7 +53,7 @@ public:
 private:
   int queueMs_;
   unsigned underflowsSeen_ = 0;
-  double worstLateMs_ = 0;     // since the last change
+  double worstLateMs_ = 0;      // since the last change
   std::int64_t changedAtMs_;    // start, growth or shrinking
   std::int64_t grownAtMs_ = -1; // -1 before any growth
 };

@@ -184,7 +184,8 @@ void OutputKeeper::watch() {
     lock.lock();
     closingOutput_ = false;
     const std::string lost = playing_;
-    if (!keepTrying(lock, [&] { return open(lost); }, "again", lost))
+    if (!keepTrying(
+            lock, [&] { return open(lost); }, "again", lost))
       return;
   }
 }

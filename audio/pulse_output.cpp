@@ -127,8 +127,8 @@ pa_buffer_attr PulseOutput::bufferAttributes() const {
 
 bool PulseOutput::connect() {
   pa_proplist* properties = describedAsSonvirel();
-  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), "Sonvirel",
-                                          properties);
+  context_ =
+      pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), "Sonvirel", properties);
   if (!context_) {
     pa_proplist_free(properties);
     return false;
@@ -219,8 +219,8 @@ bool PulseOutput::write(const float* interleaved, std::size_t frames) {
     return true;
   if (!connected())
     return false;
-  return pa_stream_write(stream_, interleaved, frames * FrameBytes, nullptr, 0,
-                         PA_SEEK_RELATIVE) >= 0;
+  return pa_stream_write(stream_, interleaved, frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE) >=
+         0;
 }
 
 void PulseOutput::play() {

@@ -50,8 +50,7 @@ std::optional<int> readKeptQueueMs(const std::filesystem::path& path) {
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value <= 0 ||
-      value > MostPlausibleMs)
+  if (text.empty() || error != std::errc() || stop != end || value <= 0 || value > MostPlausibleMs)
     return std::nullopt;
   return value;
 }

@@ -115,8 +115,8 @@ private:
   static constexpr std::size_t MaxPending = 4096;
   std::uint16_t pendingOns_[16][128] = {}; // note-ons kept per channel and key, not yet off
   const BuiltinSynthOptions::NoteOnProbe onNoteOn_;
-  ChannelPrograms programs_;               // only deliver() touches it
-  std::unique_ptr<OutputKeeper> audio_;     // it renders from the synthesizer
+  ChannelPrograms programs_;            // only deliver() touches it
+  std::unique_ptr<OutputKeeper> audio_; // it renders from the synthesizer
   std::string soundfont_;
   std::string audioDriver_;
   std::string silentReason_;

@@ -1,8 +1,8 @@
 // Prints the figures behind the built-in synthesizer's choices: how long it takes
 // to get ready (with the audio attempt), how much memory it holds, and how loud one
 // note and a six-note chord at velocity 127 are at the chosen gain, per GM program.
-#include "audio/output_keeper.h"
 #include "audio/audio_environment.h"
+#include "audio/output_keeper.h"
 #include "midi/signal_measures.h"
 #include "sound/instruments.h"
 #include "sound/system_midi_output.h"
