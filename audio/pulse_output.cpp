@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #ifndef SONVIREL_APP_ID
 #define SONVIREL_APP_ID "org.example.sonvirel"
@@ -38,6 +39,18 @@ void onUnderflow(pa_stream*, void* counter) {
   static_cast<std::atomic<unsigned>*>(counter)->fetch_add(1);
 }
 void makeMainloopRealtime(pa_mainloop_api*, void*) { makeThisThreadRealtime(); }
+
+struct ServerAnswer {
+  pa_threaded_mainloop* mainloop;
+  bool answered = false;
+  bool pipeWire = false;
+};
+void onServerInfo(pa_context*, const pa_server_info* info, void* data) {
+  auto* answer = static_cast<ServerAnswer*>(data);
+  answer->pipeWire = info && info->server_name && std::strstr(info->server_name, "PipeWire");
+  answer->answered = true;
+  signalMainloop(answer->mainloop);
+}
 
 // Holds the mainloop's lock, as every call into the stream must.
 class MainloopLock {
@@ -117,7 +130,7 @@ pa_buffer_attr PulseOutput::bufferAttributes() const {
   // The whole latency, the server's own included (the stream adjusts the latency); the
   // server keeps about two requests of it to absorb a late wake-up.
   attr.tlength = bytes(queue_.queueMs());
-  attr.minreq = bytes(queue_.leastRequestMs());
+  attr.minreq = bytes(onPipeWire_ ? LearnedQueue::PeriodMs : queue_.leastRequestMs());
   // The server's default, the whole queue: after it ran dry, playing starts again only
   // once the margin is back, so that one stall is not followed by a cluster of them.
   attr.prebuf = static_cast<std::uint32_t>(-1);
@@ -150,6 +163,15 @@ bool PulseOutput::connect() {
     }
     pa_threaded_mainloop_wait(mainloop_);
   }
+  // pipewire-pulse runs its graph at the latency left over once two requests are taken
+  // from the queue: there, a request of one period leaves the margin to the graph.
+  ServerAnswer answer{mainloop_};
+  if (pa_operation* operation = pa_context_get_server_info(context_, onServerInfo, &answer)) {
+    while (!answer.answered && pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+      pa_threaded_mainloop_wait(mainloop_);
+    pa_operation_unref(operation);
+  }
+  onPipeWire_ = answer.pipeWire;
   const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate_), 2};
   stream_ = pa_stream_new_with_proplist(context_, "Sonvirel", &format, nullptr, properties);
   pa_proplist_free(properties);

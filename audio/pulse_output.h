@@ -63,6 +63,7 @@ private:
   pa_threaded_mainloop* mainloop_ = nullptr;
   pa_context* context_ = nullptr; // these two under the mainloop's lock
   pa_stream* stream_ = nullptr;
+  bool onPipeWire_ = false;             // the server is pipewire-pulse
   std::atomic<unsigned> underflows_{0}; // counted on the mainloop's thread
   std::atomic<bool> stopping_{false};
   std::thread thread_;
