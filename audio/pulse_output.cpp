@@ -262,14 +262,7 @@ void PulseOutput::play() {
       afterPause = true; // the silence of the restart is no fault of the queue
       continue;
     }
-    // The next request is due once what this one asked for has played.
-    const Clock::time_point now = Clock::now();
-    if (lastRequestMs >= 0) {
-      const double sinceLast = std::chrono::duration<double, std::milli>(now - lastRequest).count();
-      queue_.requestCame(std::max(0.0, sinceLast - lastRequestMs));
-    }
-    lastRequest = now;
-    lastRequestMs = 1000.0 * double(requested) / sampleRate_;
+    const Clock::time_point asked = Clock::now();
     for (std::size_t done = 0; done < requested && !afterPause;) {
       const std::size_t frames = std::min(ChunkFrames, requested - done);
       // Rendered only now that the server asks for it: a note pressed meanwhile is in.
@@ -289,9 +282,21 @@ void PulseOutput::play() {
       }
       done += frames;
     }
-    // After a pause the request is stale, and its interval no measure of the server.
-    if (afterPause)
+    // What the last request asked for lasts until its data runs out: this request's
+    // sound is late by what it took beyond that, for the server to ask or for us to
+    // render (a stall of ours runs the stream dry as well). After a pause the request is
+    // stale, and no measure.
+    if (afterPause) {
       lastRequestMs = -1;
+    } else {
+      if (lastRequestMs >= 0) {
+        const double took =
+            std::chrono::duration<double, std::milli>(Clock::now() - lastRequest).count();
+        queue_.requestCame(std::max(0.0, took - lastRequestMs));
+      }
+      lastRequest = asked;
+      lastRequestMs = 1000.0 * double(requested) / sampleRate_;
+    }
     learn(afterPause);
     afterPause = false;
   }
