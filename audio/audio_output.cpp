@@ -1,16 +1,15 @@
 #include "audio/audio_output.h"
 
-#include <cstdio>
+#include "audio/fluid_drivers.h"
+#include "audio/pulse_output.h"
 
 namespace sonvirel {
 
-void sayAudioLost(const std::string& driver) {
-  std::fprintf(stderr, "Sonvirel lost its audio output (%s); trying to open it again.\n",
-               driver.c_str());
-}
-
-void sayAudioBack(const char* when, const std::string& driver) {
-  std::fprintf(stderr, "Sonvirel plays sound %s (%s).\n", when, driver.c_str());
+std::unique_ptr<AudioOutput> openAudioOutput(const std::string& name, const OutputSetup& setup,
+                                             AudioFeed& feed) {
+  if (name == "pulseaudio")
+    return PulseOutput::open(setup, feed);
+  return openFluidDriver(name, setup, feed);
 }
 
 } // namespace sonvirel

@@ -1,38 +1,48 @@
 #pragma once
 
-#include <fluidsynth.h>
-
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace sonvirel {
 
-// An open audio output whose thread calls the render function for each block. It plays
-// until it is destroyed.
+// What an output's own thread calls: the keeper that opened it.
+class AudioFeed {
+public:
+  // Fills a block of sound. True when it first waited through a deliberate pause in
+  // silence: the server ran dry meanwhile on purpose.
+  virtual bool fill(float* left, float* right, int frames) = 0;
+  // The output lost its server: says so, then calls tryAgain, waiting ever longer
+  // between tries, until it returns true (and says sound is back) or the program stops
+  // (false).
+  virtual bool reconnect(const std::function<bool()>& tryAgain) = 0;
+  // The output's queue changed: a growth is said; either is kept for the next start.
+  virtual void queueGrew(int latestRequestMs, int queueMs) = 0;
+  virtual void queueShrank(int queueMs) = 0;
+
+protected:
+  ~AudioFeed() = default;
+};
+
+// An open audio output whose thread fills each block from its feed. It plays until it
+// is destroyed.
 class AudioOutput {
 public:
   virtual ~AudioOutput() = default;
-  // True when it finds a lost audio server again by itself; otherwise a silent thread
-  // means the output is lost and must be opened anew.
+  // True when it finds a lost server again by itself (AudioFeed::reconnect); otherwise a
+  // silent thread means the output is lost and must be opened anew.
   virtual bool recoversByItself() const = 0;
 };
 
-// What a user reads on standard error when the sound goes and comes back; when says
-// "again" or "now".
-void sayAudioLost(const std::string& driver);
-void sayAudioBack(const char* when, const std::string& driver);
-
-// One of FluidSynth's own audio drivers (ALSA, JACK).
-class FluidAudioOutput : public AudioOutput {
-public:
-  explicit FluidAudioOutput(fluid_audio_driver_t* driver) : driver_(driver) {}
-  ~FluidAudioOutput() override { delete_fluid_audio_driver(driver_); }
-  FluidAudioOutput(const FluidAudioOutput&) = delete;
-  FluidAudioOutput& operator=(const FluidAudioOutput&) = delete;
-  bool recoversByItself() const override { return false; }
-
-private:
-  fluid_audio_driver_t* const driver_;
+struct OutputSetup {
+  double sampleRate;
+  int queueMs; // what to keep queued at the start
 };
+
+// Opens the output of that name ("pulseaudio", "alsa", "jack"); null when it will not.
+using OpenOutput = std::function<std::unique_ptr<AudioOutput>(
+    const std::string& name, const OutputSetup& setup, AudioFeed& feed)>;
+std::unique_ptr<AudioOutput> openAudioOutput(const std::string& name, const OutputSetup& setup,
+                                             AudioFeed& feed);
 
 } // namespace sonvirel

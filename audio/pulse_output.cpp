@@ -3,13 +3,26 @@
 #include "audio/realtime_thread.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+
+#ifndef SONVIREL_APP_ID
+#define SONVIREL_APP_ID "org.example.sonvirel"
+#endif
+#ifndef SONVIREL_ICON_NAME
+#define SONVIREL_ICON_NAME "sonvirel"
+#endif
 
 namespace sonvirel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t FrameBytes = 2 * sizeof(float);
+// What one render call fills at most; a larger request takes several.
+constexpr std::size_t ChunkFrames = 1024;
 
 void signalMainloop(pa_threaded_mainloop* mainloop) { pa_threaded_mainloop_signal(mainloop, 0); }
 
@@ -27,6 +40,18 @@ void onUnderflow(pa_stream*, void* counter) {
 }
 void makeMainloopRealtime(pa_mainloop_api*, void*) { makeThisThreadRealtime(); }
 
+struct ServerAnswer {
+  pa_threaded_mainloop* mainloop;
+  bool answered = false;
+  bool pipeWire = false;
+};
+void onServerInfo(pa_context*, const pa_server_info* info, void* data) {
+  auto* answer = static_cast<ServerAnswer*>(data);
+  answer->pipeWire = info && info->server_name && std::strstr(info->server_name, "PipeWire");
+  answer->answered = true;
+  signalMainloop(answer->mainloop);
+}
+
 // Holds the mainloop's lock, as every call into the stream must.
 class MainloopLock {
 public:
@@ -41,11 +66,20 @@ private:
   pa_threaded_mainloop* const mainloop_;
 };
 
+// How a volume mixer shows us: by name and icon, as music.
+pa_proplist* describedAsSonvirel() {
+  pa_proplist* properties = pa_proplist_new();
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Sonvirel");
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, SONVIREL_APP_ID);
+  pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, SONVIREL_ICON_NAME);
+  pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+  return properties;
+}
+
 } // namespace
 
-std::unique_ptr<PulseOutput> PulseOutput::open(double sampleRate, AudioBuffering buffering,
-                                               fluid_audio_func_t render, void* data) {
-  std::unique_ptr<PulseOutput> output(new PulseOutput(sampleRate, buffering, render, data));
+std::unique_ptr<PulseOutput> PulseOutput::open(const OutputSetup& setup, AudioFeed& feed) {
+  std::unique_ptr<PulseOutput> output(new PulseOutput(setup, feed));
   output->mainloop_ = pa_threaded_mainloop_new();
   if (!output->mainloop_ || pa_threaded_mainloop_start(output->mainloop_) < 0)
     return nullptr;
@@ -60,19 +94,14 @@ std::unique_ptr<PulseOutput> PulseOutput::open(double sampleRate, AudioBuffering
   return output;
 }
 
-PulseOutput::PulseOutput(double sampleRate, AudioBuffering buffering, fluid_audio_func_t render,
-                         void* data)
-    : sampleRate_(sampleRate), buffering_(buffering), render_(render), data_(data) {}
+PulseOutput::PulseOutput(const OutputSetup& setup, AudioFeed& feed)
+    : sampleRate_(setup.sampleRate), feed_(feed), queue_(setup.queueMs, nowMs()) {}
 
 PulseOutput::~PulseOutput() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  stop_.notify_all();
+  stopping_ = true;
   if (mainloop_) {
     MainloopLock lock(mainloop_);
-    signalMainloop(mainloop_); // a write waiting for room
+    signalMainloop(mainloop_); // a wait for the server's request
   }
   if (thread_.joinable())
     thread_.join();
@@ -86,25 +115,40 @@ PulseOutput::~PulseOutput() {
   }
 }
 
+std::int64_t PulseOutput::nowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
 pa_buffer_attr PulseOutput::bufferAttributes() const {
-  const auto period = static_cast<std::uint32_t>(buffering_.periodFrames * 2 * sizeof(float));
+  const auto bytes = [this](double ms) {
+    return static_cast<std::uint32_t>(std::lround(ms * sampleRate_ / 1000)) *
+           static_cast<std::uint32_t>(FrameBytes);
+  };
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
-  // The whole latency, the server's own included (the stream adjusts the latency).
-  attr.tlength = period * static_cast<std::uint32_t>(buffering_.periods);
-  // Play as soon as one period is there: after a pause the first note goes out at once.
-  attr.prebuf = period;
-  attr.minreq = period;
+  // The whole latency, the server's own included (the stream adjusts the latency); the
+  // server keeps about two requests of it to absorb a late wake-up.
+  attr.tlength = bytes(queue_.queueMs());
+  attr.minreq = bytes(onPipeWire_ ? LearnedQueue::PeriodMs : queue_.leastRequestMs());
+  // The server's default, the whole queue: after it ran dry, playing starts again only
+  // once the margin is back, so that one stall is not followed by a cluster of them.
+  attr.prebuf = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   return attr;
 }
 
 bool PulseOutput::connect() {
-  context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Sonvirel");
-  if (!context_)
+  pa_proplist* properties = describedAsSonvirel();
+  context_ =
+      pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), "Sonvirel", properties);
+  if (!context_) {
+    pa_proplist_free(properties);
     return false;
+  }
   pa_context_set_state_callback(context_, onContextState, mainloop_);
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) {
+    pa_proplist_free(properties);
     disconnect();
     return false;
   }
@@ -113,13 +157,24 @@ bool PulseOutput::connect() {
     if (state == PA_CONTEXT_READY)
       break;
     if (!PA_CONTEXT_IS_GOOD(state)) {
+      pa_proplist_free(properties);
       disconnect();
       return false;
     }
     pa_threaded_mainloop_wait(mainloop_);
   }
+  // pipewire-pulse runs its graph at the latency left over once two requests are taken
+  // from the queue: there, a request of one period leaves the margin to the graph.
+  ServerAnswer answer{mainloop_};
+  if (pa_operation* operation = pa_context_get_server_info(context_, onServerInfo, &answer)) {
+    while (!answer.answered && pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+      pa_threaded_mainloop_wait(mainloop_);
+    pa_operation_unref(operation);
+  }
+  onPipeWire_ = answer.pipeWire;
   const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate_), 2};
-  stream_ = pa_stream_new(context_, "Sonvirel", &format, nullptr);
+  stream_ = pa_stream_new_with_proplist(context_, "Sonvirel", &format, nullptr, properties);
+  pa_proplist_free(properties);
   if (!stream_) {
     disconnect();
     return false;
@@ -168,102 +223,119 @@ bool PulseOutput::connected() const {
          pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
 
-bool PulseOutput::write(const std::vector<float>& block) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(block.data());
-  std::size_t left = block.size() * sizeof(float);
+std::size_t PulseOutput::awaitRequest() {
   MainloopLock lock(mainloop_);
-  while (left > 0) {
-    if (stopping_)
-      return true;
-    if (!connected())
-      return false;
+  for (;;) {
+    if (stopping_ || !connected())
+      return 0;
     const std::size_t room = pa_stream_writable_size(stream_);
-    if (room == 0 || room == static_cast<std::size_t>(-1)) {
-      pa_threaded_mainloop_wait(mainloop_);
-      continue;
-    }
-    const std::size_t now = std::min(room, left);
-    if (pa_stream_write(stream_, bytes, now, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-      return false;
-    bytes += now;
-    left -= now;
+    if (room != static_cast<std::size_t>(-1) && room >= FrameBytes)
+      return room / FrameBytes;
+    pa_threaded_mainloop_wait(mainloop_);
   }
-  return true;
+}
+
+bool PulseOutput::write(const float* interleaved, std::size_t frames) {
+  MainloopLock lock(mainloop_);
+  if (stopping_)
+    return true;
+  if (!connected())
+    return false;
+  return pa_stream_write(stream_, interleaved, frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE) >=
+         0;
 }
 
 void PulseOutput::play() {
   makeThisThreadRealtime();
-  const auto frames = static_cast<std::size_t>(buffering_.periodFrames);
-  std::vector<float> left(frames), right(frames), interleaved(2 * frames);
-  float* out[2] = {left.data(), right.data()};
-  const auto queued = std::chrono::duration<double>(double(buffering_.periodFrames) *
-                                                    buffering_.periods / sampleRate_);
+  std::vector<float> left(ChunkFrames), right(ChunkFrames), interleaved(2 * ChunkFrames);
+  Clock::time_point lastRequest;
+  double lastRequestMs = -1; // what the last request asked for; -1: nothing to compare
+  bool afterPause = false;
   while (!stopping_) {
-    const Clock::time_point before = Clock::now();
-    render_(data_, buffering_.periodFrames, 0, nullptr, 2, out);
-    // A render that waited longer than the queue lasts was a pause: the server ran dry
-    // on purpose.
-    if (Clock::now() - before > queued)
-      underflowsSeen_ = underflows_.load();
-    for (std::size_t i = 0; i < frames; ++i) {
-      interleaved[2 * i] = left[i];
-      interleaved[2 * i + 1] = right[i];
-    }
-    while (!write(interleaved)) {
+    const std::size_t requested = awaitRequest();
+    if (stopping_)
+      return;
+    if (requested == 0) {
       if (!reconnect())
         return;
+      lastRequestMs = -1;
+      afterPause = true; // the silence of the restart is no fault of the queue
+      continue;
     }
-    if (underflows_.load() != underflowsSeen_)
-      growAfterUnderflow();
+    const Clock::time_point asked = Clock::now();
+    for (std::size_t done = 0; done < requested && !afterPause;) {
+      const std::size_t frames = std::min(ChunkFrames, requested - done);
+      // Rendered only now that the server asks for it: a note pressed meanwhile is in.
+      afterPause = feed_.fill(left.data(), right.data(), static_cast<int>(frames));
+      // Out of a pause the stream has run dry on purpose: nothing plays yet that a
+      // smaller queue could disturb.
+      if (afterPause)
+        shrinkInSilence();
+      for (std::size_t i = 0; i < frames; ++i) {
+        interleaved[2 * i] = left[i];
+        interleaved[2 * i + 1] = right[i];
+      }
+      while (!write(interleaved.data(), frames)) {
+        if (!reconnect())
+          return;
+        afterPause = true;
+      }
+      done += frames;
+    }
+    // What the last request asked for lasts until its data runs out: this request's
+    // sound is late by what it took beyond that, for the server to ask or for us to
+    // render (a stall of ours runs the stream dry as well). After a pause the request is
+    // stale, and no measure.
+    if (afterPause) {
+      lastRequestMs = -1;
+    } else {
+      if (lastRequestMs >= 0) {
+        const double took =
+            std::chrono::duration<double, std::milli>(Clock::now() - lastRequest).count();
+        queue_.requestCame(std::max(0.0, took - lastRequestMs));
+      }
+      lastRequest = asked;
+      lastRequestMs = 1000.0 * double(requested) / sampleRate_;
+    }
+    learn(afterPause);
+    afterPause = false;
   }
 }
 
-void PulseOutput::growAfterUnderflow() {
-  underflowsSeen_ = underflows_.load();
-  if (buffering_.periods >= MostPeriods)
-    return;
-  ++buffering_.periods;
-  const pa_buffer_attr attr = bufferAttributes();
-  {
-    MainloopLock lock(mainloop_);
-    if (stream_) {
-      if (pa_operation* operation = pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr))
-        pa_operation_unref(operation);
-    }
+void PulseOutput::learn(bool afterPause) {
+  if (const auto growth = queue_.afterBlock(underflows_.load(), afterPause, nowMs())) {
+    applyQueue();
+    feed_.queueGrew(growth->latestRequestMs, growth->queueMs);
   }
-  if (!toldGrowth_) {
-    toldGrowth_ = true;
-    std::fprintf(stderr,
-                 "Sonvirel's sound ran dry at the audio server; it keeps more of it queued "
-                 "from now on (%.0f ms).\n",
-                 1000.0 * buffering_.periodFrames * buffering_.periods / sampleRate_);
+}
+
+void PulseOutput::shrinkInSilence() {
+  if (const auto shrunk = queue_.inSilence(nowMs())) {
+    applyQueue();
+    feed_.queueShrank(*shrunk);
+  }
+}
+
+void PulseOutput::applyQueue() {
+  const pa_buffer_attr attr = bufferAttributes();
+  MainloopLock lock(mainloop_);
+  if (stream_ && connected()) {
+    if (pa_operation* operation = pa_stream_set_buffer_attr(stream_, &attr, nullptr, nullptr))
+      pa_operation_unref(operation);
   }
 }
 
 bool PulseOutput::reconnect() {
-  sayAudioLost("pulseaudio");
   {
     MainloopLock lock(mainloop_);
     disconnect();
   }
-  auto pause = std::chrono::milliseconds(0); // at once: the server may be back already
-  std::unique_lock lock(mutex_);
-  while (!stop_.wait_for(lock, pause, [this] { return stopping_.load(); })) {
-    lock.unlock();
-    bool back = false;
-    {
-      MainloopLock mainloopLock(mainloop_);
-      back = connect();
-    }
-    lock.lock();
-    if (back) {
-      underflowsSeen_ = underflows_.load();
-      sayAudioBack("again", "pulseaudio");
-      return true;
-    }
-    pause = std::clamp(pause * 2, FirstRetry, LongestRetry);
-  }
-  return false;
+  return feed_.reconnect([this] {
+    if (stopping_)
+      return false;
+    MainloopLock lock(mainloop_);
+    return connect();
+  });
 }
 
 } // namespace sonvirel

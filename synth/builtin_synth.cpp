@@ -1,5 +1,6 @@
 #include "synth/builtin_synth.h"
 
+#include "audio/queue_state_file.h"
 #include "synth/soundfont_search.h"
 
 #include <cstdlib>
@@ -74,7 +75,14 @@ void BuiltinSynth::load(const BuiltinSynthOptions& options) {
 }
 
 void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
-  audio_ = KeptAudioDriver::start(settings_, &BuiltinSynth::renderBlock, this, options.audioDriver);
+  KeeperSetup setup;
+  setup.sampleRate = SampleRate;
+  setup.render = [this](float* left, float* right, int frames) {
+    return renderBlock(left, right, frames);
+  };
+  setup.only = options.audioDriver;
+  setup.queueFile = queueStatePath();
+  audio_ = OutputKeeper::start(std::move(setup));
   audioDriver_ = audio_->name();
   if (!audioDriver_.empty())
     return;
@@ -228,33 +236,24 @@ void BuiltinSynth::render(float* left, float* right, int frames) {
     std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));
     return;
   }
-  float* out[2] = {left, right};
-  renderBlock(this, frames, 0, nullptr, 2, out);
+  renderBlock(left, right, frames);
 }
 
-int BuiltinSynth::renderBlock(void* data, int frames, int nfx, float* fx[], int nout,
-                              float* out[]) {
-  auto* self = static_cast<BuiltinSynth*>(data);
+bool BuiltinSynth::renderBlock(float* left, float* right, int frames) {
   // An output that opens late renders beside an offline render() already under way.
-  const std::lock_guard lock(self->renderMutex_);
-  // FluidSynth mixes into what is there; not every driver clears its buffers.
-  for (int i = 0; i < nout; ++i)
-    std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(frames));
-  for (int i = 0; fx && i < nfx; ++i) {
-    if (fx[i])
-      std::memset(fx[i], 0, sizeof(float) * static_cast<std::size_t>(frames));
-  }
-  if (nout < 2)
-    return FLUID_OK;
-  // Reverb and chorus go into the same stereo pair: no driver asks for them apart.
-  if (fluid_synth_process(self->synth_, frames, 2, out, 2, out) != FLUID_OK)
-    return FLUID_FAILED;
-  self->limiter_.apply(out[0], out[1], frames);
-  self->volume_.apply(out[0], out[1], frames);
-  if (fluid_synth_get_active_voice_count(self->synth_) == 0 && quiet(out[0], frames) &&
-      quiet(out[1], frames))
-    return KeptAudioDriver::RenderedSilence;
-  return FLUID_OK;
+  const std::lock_guard lock(renderMutex_);
+  const auto bytes = sizeof(float) * static_cast<std::size_t>(frames);
+  // FluidSynth mixes into what is there.
+  std::memset(left, 0, bytes);
+  std::memset(right, 0, bytes);
+  float* out[2] = {left, right};
+  // Reverb and chorus go into the same stereo pair.
+  if (fluid_synth_process(synth_, frames, 2, out, 2, out) != FLUID_OK)
+    return false;
+  limiter_.apply(left, right, frames);
+  volume_.apply(left, right, frames);
+  return fluid_synth_get_active_voice_count(synth_) > 0 || !quiet(left, frames) ||
+         !quiet(right, frames);
 }
 
 } // namespace sonvirel

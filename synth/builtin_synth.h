@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/kept_audio_driver.h"
+#include "audio/output_keeper.h"
 #include "midi/short_message.h"
 #include "synth/channel_programs.h"
 #include "synth/output_volume.h"
@@ -87,7 +87,8 @@ public:
   const std::string& silentReason() const;
 
 private:
-  static int renderBlock(void* self, int frames, int nfx, float* fx[], int nout, float* out[]);
+  // Fills a block as the audio output asks; false when it is silence (RenderFunction).
+  bool renderBlock(float* left, float* right, int frames);
   void load(const BuiltinSynthOptions& options);
   void loadSoundfont(const std::string& requested);
   void startAudio(const BuiltinSynthOptions& options);
@@ -114,8 +115,8 @@ private:
   static constexpr std::size_t MaxPending = 4096;
   std::uint16_t pendingOns_[16][128] = {}; // note-ons kept per channel and key, not yet off
   const BuiltinSynthOptions::NoteOnProbe onNoteOn_;
-  ChannelPrograms programs_;               // only deliver() touches it
-  std::unique_ptr<KeptAudioDriver> audio_; // it renders from the synthesizer
+  ChannelPrograms programs_;            // only deliver() touches it
+  std::unique_ptr<OutputKeeper> audio_; // it renders from the synthesizer
   std::string soundfont_;
   std::string audioDriver_;
   std::string silentReason_;

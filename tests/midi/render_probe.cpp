@@ -1,8 +1,8 @@
 // Prints the figures behind the built-in synthesizer's choices: how long it takes
 // to get ready (with the audio attempt), how much memory it holds, and how loud one
 // note and a six-note chord at velocity 127 are at the chosen gain, per GM program.
-#include "audio/audio_driver_start.h"
 #include "audio/audio_environment.h"
+#include "audio/output_keeper.h"
 #include "midi/signal_measures.h"
 #include "sound/instruments.h"
 #include "sound/system_midi_output.h"
@@ -34,8 +34,6 @@ long peakResidentKb() {
   return -1;
 }
 
-int silence(void*, int, int, float*[], int, float*[]) { return FLUID_OK; }
-
 float renderedPeak(BuiltinSynth& synth, double seconds) {
   const int frames = int(seconds * BuiltinSynth::SampleRate);
   test::Stereo out{std::vector<float>(frames), std::vector<float>(frames)};
@@ -66,14 +64,12 @@ int main() {
     soundfont = synth.soundfont();
   }
   {
-    fluid_settings_t* settings = new_fluid_settings();
     const auto attempt = Clock::now();
-    {
-      const StartedAudio audio = startAudioDriver(settings, silence, nullptr);
-      std::printf("the audio attempt alone: %.1f ms (driver '%s')\n", msSince(attempt),
-                  audio.name.c_str());
-    }
-    delete_fluid_settings(settings);
+    KeeperSetup setup;
+    setup.render = [](float*, float*, int) { return false; };
+    const std::unique_ptr<OutputKeeper> audio = OutputKeeper::start(std::move(setup));
+    std::printf("the audio attempt alone: %.1f ms (driver '%s')\n", msSince(attempt),
+                audio->name().c_str());
   }
   {
     const auto again = Clock::now();
