@@ -6,16 +6,18 @@
 namespace sonvirel::desktop {
 namespace {
 
-bool runPulseServerScript(const char* action) {
+// with_servers.sh names the script of the server it started.
+bool runServerScript(const char* action) {
   const QString dir = qEnvironmentVariable("SONVIREL_DESKTOP_DIR");
-  if (dir.isEmpty())
+  const QString script = qEnvironmentVariable("SONVIREL_AUDIO_SERVER_SCRIPT");
+  if (dir.isEmpty() || script.isEmpty())
     return false;
-  return QProcess::execute(SONVIREL_PULSE_SERVER_SCRIPT, {action, dir}) == 0;
+  return QProcess::execute(script, {action, dir}) == 0;
 }
 
 } // namespace
 
-bool stopAudioServer() { return runPulseServerScript("stop"); }
-bool startAudioServer() { return runPulseServerScript("start"); }
+bool stopAudioServer() { return runServerScript("stop"); }
+bool startAudioServer() { return runServerScript("start"); }
 
 } // namespace sonvirel::desktop
