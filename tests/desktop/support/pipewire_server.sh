@@ -6,6 +6,11 @@
 # record. Everything lives inside DIR: runtime directory, configuration, state, HOME.
 #   pipewire_server.sh start DIR    returns once pactl answers through pipewire-pulse
 #   pipewire_server.sh stop DIR     returns once all three have gone
+#   pipewire_server.sh mark DIR     a mark in the servers' logs, for counts:
+#   pipewire_server.sh counts DIR MARK
+#     what the logs tell since the mark: "playback N" dry spells of playback streams
+#     (the sink then plays silence), "graph N" cycles the graph did not finish in time,
+#     "recording N" overruns of recording streams (sound a recorder lost)
 # The tests restart it with stop and start while the program plays.
 set -euo pipefail
 action=$1
@@ -71,10 +76,12 @@ launch() {
 start() {
   write_config
   rm -f "$pulse_runtime/native"
-  launch pipewire
+  # Graph xruns go to its log.
+  PIPEWIRE_DEBUG="${SONVIREL_PIPEWIRE_DEBUG:-2,pw.node:4}" launch pipewire
   for _ in $(seq 200); do [ -S "$runtime/pipewire-0" ] && break; sleep 0.05; done
   launch wireplumber
-  launch pipewire-pulse
+  # Its stream messages (underruns among them) go to its log, for the tests to count.
+  PIPEWIRE_DEBUG="${SONVIREL_PIPEWIRE_PULSE_DEBUG:-2,mod.protocol-pulse:4}" launch pipewire-pulse
   # pactl answers as soon as pipewire-pulse listens; the sink must be there too, and be
   # the default, which WirePlumber makes it.
   for _ in $(seq 300); do
@@ -110,8 +117,53 @@ stop() {
   rm -f "$pulse_runtime/pid"
 }
 
+log_size() { stat -c %s "$base/$1.log" 2>/dev/null || echo 0; }
+
+mark() { echo "$(log_size pipewire-pulse),$(log_size pipewire)"; }
+
+# The log of NAME from byte FROM on (from the start where it is shorter: written anew).
+log_since() {
+  local file=$base/$1.log
+  [ -f "$file" ] || return 0
+  if [ "$(log_size "$1")" -lt "$2" ]; then cat "$file"; else tail -c +$(($2 + 1)) "$file"; fi
+}
+
+# pipewire-pulse says "underrun" at every cycle a playback stream has too little for,
+# and "stream_send_started" when it has enough again (also at its very start, before
+# which it is not dry but filling): one spell is the run between. Counted are the spells
+# that begin past byte FROM of its log, read from its start to know what was under way.
+spells() {
+  local file=$base/pipewire-pulse.log from=$1
+  [ -f "$file" ] || { echo 0; return; }
+  [ "$(log_size pipewire-pulse)" -ge "$from" ] || from=0
+  LC_ALL=C awk -v from="$from" '
+    function stream_of(line, after) {
+      sub(".*" after, "", line)
+      sub(/[^0-9a-f].*/, "", line)
+      return line
+    }
+    { at += length($0) + 1 }
+    index($0, "stream_send_started()") { dry[stream_of($0, "stream 0x")] = 0 }
+    index($0, "underrun read:") {
+      stream = stream_of($0, "\\] 0x")
+      if (stream in dry && !dry[stream] && at > from) ++n
+      dry[stream] = 1
+    }
+    END { print n + 0 }' "$file"
+}
+
+counts() {
+  local pulse_from graph_from
+  IFS=, read -r pulse_from graph_from <<<"$1"
+  echo "playback $(spells "$pulse_from")"
+  echo "graph $(log_since pipewire "$graph_from" | grep -cE 'XRun!|graph not finished' || true)"
+  echo "recording $(log_since pipewire-pulse "$pulse_from" | grep -c 'overrun write:' || true)"
+}
+
 case $action in
 start) start ;;
 stop) stop ;;
-*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+mark) mark ;;
+counts) counts "$3" ;;
+*) echo "usage: $0 start|stop|mark DIR, or counts DIR MARK" >&2; exit 2 ;;
 esac

@@ -56,6 +56,9 @@ for _ in $(seq 200); do [ -s "$dir/display" ] && break; sleep 0.05; done
 mkdir -m 700 "$dir/home" "$dir/runtime"
 export DISPLAY=:$(head -n1 "$dir/display")
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
+# The user's own XDG homes would take the program's settings and learned audio queue.
+export XDG_CONFIG_HOME=$HOME/.config XDG_STATE_HOME=$HOME/.local/state \
+  XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 if [ "$audio" = yes ]; then
   "$server_script" start "$dir"
   export SONVIREL_AUDIO_SERVER SONVIREL_AUDIO_SERVER_SCRIPT=$server_script
