@@ -178,10 +178,12 @@ class CleanSoundTest : public QObject, DesktopFixture {
   void ensureRunning() {
     if (!recorder_)
       recorder_ = std::make_unique<SinkRecorder>();
-    if (!program_) {
-      startedWithQueueMs_ = settledQueueMs().value_or(defaultQueueMs());
-      program_ = std::make_unique<RunningProgram>(*x_);
-    }
+    if (!program_)
+      startProgram();
+  }
+  void startProgram() {
+    startedWithQueueMs_ = settledQueueMs().value_or(defaultQueueMs());
+    program_ = std::make_unique<RunningProgram>(*x_);
   }
   // The queue the program keeps now, by what it said, else what it started with.
   double queueMs() { return grownQueueMs(program().errorOutput()).value_or(startedWithQueueMs_); }
@@ -207,7 +209,7 @@ private slots:
   // server comes, then it says so and sounds.
   void soundComesWithALateAudioServer() {
     QVERIFY2(stopAudioServer(), "could not stop the tests' audio server");
-    program_ = std::make_unique<RunningProgram>(*x_);
+    startProgram();
     QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
     QTest::qWait(1500);
     QVERIFY2(startAudioServer(), "could not start the tests' audio server");
