@@ -16,7 +16,9 @@ set -euo pipefail
 action=$1
 dir=$2
 base=$dir/pipewire
-runtime=$base/runtime
+# The runtime directory with_servers.sh gives every client: native PipeWire clients find
+# the server there as on a desktop.
+runtime=$dir/runtime
 pulse_runtime=$dir/pulse/runtime
 # Stopped in this order: the clients before the server they talk to.
 daemons=(pipewire-pulse wireplumber pipewire)
