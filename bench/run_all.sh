@@ -2,7 +2,7 @@
 # Builds the benchmarks into build/bench and runs every one; prints figures only.
 #   bench/run_all.sh           the full melody (over a minute)
 #   QUICK=1 bench/run_all.sh   the melody's first 60 lines only
-#   CLEAN_SOUND=1 bench/run_all.sh   also clean_sound.sh, beside VMPK (about 9 minutes)
+#   CLEAN_SOUND=1 bench/run_all.sh   also clean_sound.sh, beside VMPK, on both servers (about 25 minutes)
 #   MIDI_IN=1 bench/run_all.sh       also midi_in_latency.sh (a keyboard's notes -> note-on,
 #                                    and -> audible beside VMPK; about 6 minutes)
 set -euo pipefail

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite as built for use,
-# the desktop tests (the real program under Xvfb with a PulseAudio server of its own),
-# the install tree and the Debian package, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a bounded fuzzing run of the script reader, and the
-# formatting check.
+# the desktop tests (the real program under Xvfb, heard through an audio server of its
+# own: once PulseAudio, once PipeWire with WirePlumber and its PulseAudio layer, as most
+# desktops now run), the install tree and the Debian package, the suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of the script
+# reader, and the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build run package test display audio
@@ -20,8 +21,11 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default | tee -a "$results"
 
-echo "== desktop tests: the program itself on Xvfb, heard through its own PulseAudio"
-tests/desktop/support/with_servers.sh ctest --preset desktop | tee -a "$results"
+for server in pulseaudio pipewire; do
+  echo "== desktop tests: the program itself on Xvfb, heard through its own ${server}"
+  SONVIREL_AUDIO_SERVER=$server tests/desktop/support/with_servers.sh ctest --preset desktop |
+    tee -a "$results"
+done
 
 echo "== install tree and package"
 tests/install/check_install.sh build/default

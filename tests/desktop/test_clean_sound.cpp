@@ -1,6 +1,8 @@
 // Sound that is clean and always there: a melody without a click, idle and on a busy
 // machine; sound once an audio server comes up after the program; the first note after
 // the server restarted during a silence on time.
+#include "audio/learned_queue.h"
+#include "audio/queue_state_file.h"
 #include "audio_server.h"
 #include "desktop_fixture.h"
 #include "running_program.h"
@@ -10,7 +12,10 @@
 #include "x_display.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <atomic>
@@ -27,8 +32,6 @@ using namespace sonvirel::desktop;
 using std::chrono::milliseconds;
 
 namespace {
-
-constexpr double MelodySeconds = 20;
 
 // Processes that keep every core busy for as long as they live, as a browser or a
 // compiler does on a teacher's laptop.
@@ -92,10 +95,19 @@ private:
   std::thread thread_;
 };
 
-constexpr double StalledMs = 5;
-// Two spinning processes delay a real-time thread by a few milliseconds at most here
-// (2.9 ms measured); twenty is another load.
-constexpr double BusyStalledMs = 20;
+// The sound the program keeps queued ahead of what is heard, in ms: the longest stall
+// of its audio thread or the server that it covers.
+// What it starts with: what it settled on before on this machine (its state file, in
+// the tests' own HOME), else its default; the program's own rule reads both.
+double startingQueue() { return startingQueueMs(readKeptQueueMs(queueStatePath())); }
+// What it last said it grew to while running.
+std::optional<double> grownQueueMs(const QString& errorOutput) {
+  static const QRegularExpression grown("it keeps (\\d+) ms queued from now on");
+  std::optional<double> last;
+  for (auto match = grown.globalMatch(errorOutput); match.hasNext();)
+    last = match.next().captured(1).toDouble();
+  return last;
+}
 
 QString framesAsTimes(const std::vector<std::size_t>& at) {
   QStringList times;
@@ -118,27 +130,52 @@ class CleanSoundTest : public QObject, DesktopFixture {
     program().click(x, y);
     return onset(recorder_->take(mark, 1.0));
   }
-  // The gaps in the first MelodySeconds of the chosen melody, as recorded.
-  std::vector<std::size_t> melodyGaps() {
+  struct Played {
+    std::vector<std::size_t> gaps;          // where, in frames from the melody's first sound
+    bool wholeLength = false;               // it sounded from its start to the stretch's end
+    std::optional<ServerTroubles> troubles; // what the server logged meanwhile
+  };
+  // The gaps in the first `length` seconds of the chosen melody ("Für Elise", 2 minutes
+  // long), as recorded, and what the server logged about its streams meanwhile.
+  Played playMelody(double length) {
     awaitQuiet();
+    const std::optional<QString> logMark = serverLogMark();
     click(layout::PlayStopButton);
     const std::size_t mark = recorder_->position();
-    const test::Stereo sound = recorder_->take(mark, MelodySeconds + 0.5);
+    const test::Stereo sound = recorder_->take(mark, length + 0.5);
+    Played played;
+    if (logMark)
+      played.troubles = serverTroublesSince(*logMark);
     click(layout::PlayStopButton); // "Stop"
     const std::optional<std::size_t> start = onset(sound);
     if (!start)
-      return {std::size_t(-1)};
-    const test::Stereo melody{slice(sound.left, *start, frames(MelodySeconds)),
-                              slice(sound.right, *start, frames(MelodySeconds))};
-    return gaps(melody);
+      return played;
+    const test::Stereo melody{slice(sound.left, *start, frames(length)),
+                              slice(sound.right, *start, frames(length))};
+    played.gaps = gaps(melody);
+    // Its last tenth of a second still sounds: the stretch ended inside the melody.
+    const std::size_t tail = frames(0.1);
+    played.wholeLength =
+        melody.left.size() == frames(length) &&
+        loudest({slice(melody.left, melody.left.size() - tail, tail),
+                 slice(melody.right, melody.right.size() - tail, tail)}) >= Silence;
+    return played;
   }
   // The program with the servers up, for a case run on its own.
   void ensureRunning() {
     if (!recorder_)
       recorder_ = std::make_unique<SinkRecorder>();
     if (!program_)
-      program_ = std::make_unique<RunningProgram>(*x_);
+      startProgram();
   }
+  void startProgram() {
+    startedWithQueueMs_ = startingQueue();
+    program_ = std::make_unique<RunningProgram>(*x_);
+  }
+  // The queue the program keeps now, by what it said, else what it started with.
+  double queueMs() { return grownQueueMs(program().errorOutput()).value_or(startedWithQueueMs_); }
+
+  double startedWithQueueMs_ = 0;
   bool awaitSaid(const QString& text, milliseconds timeout) {
     const QDeadlineTimer deadline(timeout);
     while (!program().errorOutput().contains(text)) {
@@ -158,11 +195,11 @@ private slots:
   // Started before the audio server, as when a login starts it first: silent until the
   // server comes, then it says so and sounds.
   void soundComesWithALateAudioServer() {
-    QVERIFY2(stopAudioServer(), "could not stop the tests' PulseAudio server");
-    program_ = std::make_unique<RunningProgram>(*x_);
+    QVERIFY2(stopAudioServer(), "could not stop the tests' audio server");
+    startProgram();
     QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
     QTest::qWait(1500);
-    QVERIFY2(startAudioServer(), "could not start the tests' PulseAudio server");
+    QVERIFY2(startAudioServer(), "could not start the tests' audio server");
     recorder_ = std::make_unique<SinkRecorder>();
     QVERIFY2(
         awaitSaid("plays sound", milliseconds(10000)),
@@ -173,41 +210,65 @@ private slots:
           seconds(*heard) * 1000);
   }
 
-  // A melody plays with at most one click in 20 s, on an idle machine and while every
-  // core is busy. Where the idle machine itself stalls real-time threads for longer
-  // than StalledMs, or the busy one for longer than BusyStalledMs (far beyond what the
-  // test's own spinning processes cause, which a real-time thread preempts: another
-  // load on the machine, a virtual machine's host), its count is printed and not
-  // judged: the program cannot queue enough to cover the machine's stalls without
-  // becoming late to every key.
-  void aMelodyHasAtMostOneGap_data() {
+  // A melody plays without a click on an idle machine, and with at most one in 20 s while
+  // every core is busy. A gap counts where the playback had it: one the server logged no
+  // underrun or missed cycle for, and a lost piece of the recording does explain, is
+  // the recorder's. A row is not judged only where the machine stalled a real-time
+  // thread longer than the program's queue lasts, which no output can cover.
+  void aMelodyPlaysWithoutClicks_data() {
     QTest::addColumn<bool>("busy");
-    QTest::newRow("idle") << false;
-    QTest::newRow("every core busy") << true;
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<int>("allowedGaps");
+    QTest::newRow("idle") << false << 60.0 << 0;
+    QTest::newRow("every core busy") << true << 20.0 << 1;
   }
-  void aMelodyHasAtMostOneGap() {
+  void aMelodyPlaysWithoutClicks() {
     QFETCH(bool, busy);
+    QFETCH(double, seconds);
+    QFETCH(int, allowedGaps);
     ensureRunning();
-    std::vector<std::size_t> at;
+    Played played;
     double stalledMs = 0;
     {
       std::optional<BusyCores> spinning;
       if (busy)
         spinning.emplace();
       const WakeProbe probe;
-      at = melodyGaps();
+      played = playMelody(seconds);
       stalledMs = probe.worstMs();
     }
-    const QString found = QString("%1 gaps in %2 s of melody (at %3); the machine woke a "
-                                  "real-time thread up to %4 ms late meanwhile")
-                              .arg(at.size())
-                              .arg(MelodySeconds)
-                              .arg(framesAsTimes(at))
-                              .arg(stalledMs, 0, 'f', 1);
+    const double queue = queueMs();
+    const int recorded = int(played.gaps.size());
+    int recorders = 0;
+    QString logged = "the server's log could not be read";
+    if (played.troubles) {
+      const ServerTroubles& t = *played.troubles;
+      const int unexplained = recorded - t.playbackUnderruns - t.graphXruns;
+      recorders = std::clamp(unexplained, 0, t.recordingOverruns);
+      logged = QString("%1 logged %2 playback underruns, %3 missed cycles of its own and %4 "
+                       "recording overruns, so %5 of the gaps are the recorder's")
+                   .arg(audioServerName())
+                   .arg(t.playbackUnderruns)
+                   .arg(t.graphXruns)
+                   .arg(t.recordingOverruns)
+                   .arg(recorders);
+    }
+    const int playback = recorded - recorders;
+    const QString found =
+        QString("%1 gaps recorded in %2 s of melody (at %3); %4; the machine woke a real-time "
+                "thread up to %5 ms late meanwhile, and the program kept %6 ms queued")
+            .arg(recorded)
+            .arg(seconds)
+            .arg(framesAsTimes(played.gaps))
+            .arg(logged)
+            .arg(stalledMs, 0, 'f', 1)
+            .arg(queue, 0, 'f', 1);
     qInfo("%s", qPrintable(found));
-    if (at.size() > 1 && stalledMs > (busy ? BusyStalledMs : StalledMs))
-      QSKIP(qPrintable("not judged, the machine stalls: " + found));
-    QVERIFY2(at.size() <= 1, qPrintable("the melody clicked: " + found));
+    QVERIFY2(played.wholeLength,
+             qPrintable(QString("the melody did not sound for %1 s: ").arg(seconds) + found));
+    if (playback > allowedGaps && stalledMs > queue)
+      QSKIP(qPrintable("not judged, the machine stalled longer than the queue lasts: " + found));
+    QVERIFY2(playback <= allowedGaps, qPrintable("the melody clicked: " + found));
   }
 
   // The server restarts while the output pauses in a silence: the next key still sounds
@@ -216,7 +277,7 @@ private slots:
     ensureRunning();
     QVERIFY2(keyOnset(), "a key sounds nothing before the restart");
     QTest::qWait(2500); // the output pauses after a second of silence
-    QVERIFY2(stopAudioServer() && startAudioServer(), "could not restart the PulseAudio server");
+    QVERIFY2(stopAudioServer() && startAudioServer(), "could not restart the audio server");
     recorder_->reconnect();
     QTest::qWait(300); // the recording's own start
     const std::optional<std::size_t> heard = keyOnset();

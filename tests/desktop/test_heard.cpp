@@ -1,5 +1,5 @@
 // What a user hears: the real program's sound recorded from the null sink of the tests'
-// own PulseAudio server, while the program is driven through the X server.
+// own audio server, while the program is driven through the X server.
 #include "audio_server.h"
 #include "desktop_fixture.h"
 #include "running_program.h"
@@ -232,9 +232,9 @@ private slots:
   // the program says on standard error that it was lost and that it is back.
   void soundReturnsAfterTheAudioServerRestarts() {
     QVERIFY2(hearKey(69).start, "a key sounds nothing before the restart");
-    QVERIFY2(stopAudioServer(), "could not stop the tests' PulseAudio server");
+    QVERIFY2(stopAudioServer(), "could not stop the tests' audio server");
     QTest::qWait(1500); // the program notices meanwhile
-    QVERIFY2(startAudioServer(), "could not start the tests' PulseAudio server again");
+    QVERIFY2(startAudioServer(), "could not start the tests' audio server again");
     recorder_->reconnect();
     bool back = false;
     for (int attempt = 0; attempt < 8 && !back; ++attempt)

@@ -3,7 +3,7 @@
 // through Weston from outside, but a MIDI keyboard plays the program there as anywhere:
 // a JACK port of the test's own, chosen with --input. So this checks that the window
 // comes up whole and drawn at the output's scale, that a held note lights its key and
-// is heard at its pitch on the tests' PulseAudio sink, dark and quiet again after its
+// is heard at its pitch on the tests' audio sink, dark and quiet again after its
 // note-off, with its head on the staff, at full volume, and that the program ends as
 // asked. The headless output has no seat, so the window is never given the focus: on
 // Wayland it is ready once shown. Mouse and computer keys are checked on X11 only.
@@ -249,7 +249,7 @@ private slots:
                             .arg(scale)));
 
     QVERIFY2(program_.state() == QProcess::Running, "the program ended by itself");
-    // Like the other desktop tests, through the tests' PulseAudio server.
+    // Like the other desktop tests, through the tests' audio server.
     const QString said = QString::fromUtf8(program_.readAllStandardError());
     QVERIFY2(!said.contains("plays no sound"), qPrintable("the program said: " + said));
 

@@ -3,6 +3,11 @@
 # configuration and HOME, with one null sink "heard" whose monitor the tests record.
 #   pulse_server.sh start DIR    returns once the server answers
 #   pulse_server.sh stop DIR     returns once it has gone
+#   pulse_server.sh mark DIR     a mark in the server's log, for counts:
+#   pulse_server.sh counts DIR MARK
+#     what the log tells since the mark: "playback N" underruns of playback streams
+#     (the sink then plays silence), "graph 0" (PulseAudio has no graph of its own), and
+#     "recording N" times a recording stream's queue was full (sound a recorder lost)
 # The tests restart it with stop and start while the program plays.
 set -euo pipefail
 action=$1
@@ -28,8 +33,9 @@ PA
     XDG_RUNTIME_DIR="$runtime" PULSE_RUNTIME_PATH="$runtime"
     PULSE_STATE_PATH="$dir/pulse/state" PULSE_CONFIG_PATH="$dir/pulse/config"
     PULSE_CLIENTCONFIG="$dir/pulse/client.conf" PULSE_SERVER="unix:$runtime/native")
+  # At the debug level it names every underrun, which the tests count.
   "${private[@]}" pulseaudio -n -F "$dir/pulse/server.pa" --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=yes --log-level=${SONVIREL_PULSE_LOG_LEVEL:-error} --log-target="file:$dir/pulse/server.log" \
+    --use-pid-file=yes --log-level=${SONVIREL_PULSE_LOG_LEVEL:-debug} --log-target="file:$dir/pulse/server.log" \
     </dev/null >/dev/null 2>&1 &
   for _ in $(seq 200); do
     if "${private[@]}" pactl info >/dev/null 2>&1; then return 0; fi
@@ -53,8 +59,26 @@ stop() {
   rm -f "$runtime/pid"
 }
 
+log=$dir/pulse/server.log
+mark() { stat -c %s "$log" 2>/dev/null || echo 0; }
+
+# The log from byte FROM on (from the start where it is shorter: written anew).
+log_since() {
+  [ -f "$log" ] || return 0
+  if [ "$(mark)" -lt "$1" ]; then cat "$log"; else tail -c +$(($1 + 1)) "$log"; fi
+}
+
+# Once a spell: "Implicit underrun of 'NAME'" (or "Actual"); a drain is no underrun.
+counts() {
+  echo "playback $(log_since "$1" | grep -cE "(Implicit|Actual) underrun of '" || true)"
+  echo "graph 0"
+  echo "recording $(log_since "$1" | grep -c 'Failed to push data into queue' || true)"
+}
+
 case $action in
 start) start ;;
 stop) stop ;;
-*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+mark) mark ;;
+counts) counts "$3" ;;
+*) echo "usage: $0 start|stop|mark DIR, or counts DIR MARK" >&2; exit 2 ;;
 esac

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Runs a command with what the desktop tests need, and stops it all afterwards,
-# whatever happens: Xvfb on a free display, a PulseAudio server of our own with a
-# null sink (pulse_server.sh), and a JACK server of our own on its dummy back-end, so
+# whatever happens: Xvfb on a free display, an audio server of our own with a null
+# sink, and a JACK server of our own on its dummy back-end, so
 # that real MIDI ports exist without a sound card or an ALSA sequencer (the program's
-# audio still goes to PulseAudio, which it tries first). Everything lives in one temporary directory, HOME and
+# audio still goes to the PulseAudio socket, which it tries first). The audio server is
+# PulseAudio (pulse_server.sh) or, with SONVIREL_AUDIO_SERVER=pipewire, PipeWire with
+# its PulseAudio layer (pipewire_server.sh); either listens on the same socket, so the
+# tests and recorders run unchanged, and the tests restart it through
+# SONVIREL_AUDIO_SERVER_SCRIPT. Everything lives in one temporary directory, HOME and
 # XDG_RUNTIME_DIR included, so nothing of the user's or the machine's is touched.
 # This is the one place that starts Xvfb; benchmarks that want no audio server ask
 # for the display alone.
@@ -15,12 +19,20 @@ if [ "${1:-}" = --display-only ]; then
   audio=no
   shift
 fi
+case ${SONVIREL_AUDIO_SERVER:=pulseaudio} in
+pulseaudio) server_script=$here/pulse_server.sh ;;
+pipewire) server_script=$here/pipewire_server.sh ;;
+*)
+  echo "with_servers.sh: SONVIREL_AUDIO_SERVER is pulseaudio or pipewire, not '$SONVIREL_AUDIO_SERVER'" >&2
+  exit 2
+  ;;
+esac
 dir=$(mktemp -d "${TMPDIR:-/tmp}/sonvirel-desktop.XXXXXX")
 xvfb_pid=
 jack_pid=
 
 cleanup() {
-  [ "$audio" = no ] || "$here/pulse_server.sh" stop "$dir" || true
+  [ "$audio" = no ] || "$server_script" stop "$dir" || true
   if [ -n "$jack_pid" ]; then
     kill "$jack_pid" 2>/dev/null || true
     wait "$jack_pid" 2>/dev/null || true
@@ -44,8 +56,12 @@ for _ in $(seq 200); do [ -s "$dir/display" ] && break; sleep 0.05; done
 mkdir -m 700 "$dir/home" "$dir/runtime"
 export DISPLAY=:$(head -n1 "$dir/display")
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir/runtime
+# The user's own XDG homes would take the program's settings and learned audio queue.
+export XDG_CONFIG_HOME=$HOME/.config XDG_STATE_HOME=$HOME/.local/state \
+  XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 if [ "$audio" = yes ]; then
-  "$here/pulse_server.sh" start "$dir"
+  "$server_script" start "$dir"
+  export SONVIREL_AUDIO_SERVER SONVIREL_AUDIO_SERVER_SCRIPT=$server_script
   export PULSE_SERVER=unix:$dir/pulse/runtime/native PULSE_CLIENTCONFIG=$dir/pulse/client.conf
   # A server name of our own: a user's JACK server, if any, stays out of it. Only a
   # test that wants MIDI ports names it (as JACK_DEFAULT_SERVER); to the others there
