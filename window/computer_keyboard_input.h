@@ -25,8 +25,7 @@ class SoundCore;
 class ComputerKeyboardInput : public QObject {
   Q_OBJECT
 public:
-  ComputerKeyboardInput(QWidget& window, PopupMenu& menu, KeyboardPanel& keyboard,
-                        SoundCore& core);
+  ComputerKeyboardInput(QWidget& window, PopupMenu& menu, KeyboardPanel& keyboard, SoundCore& core);
   ~ComputerKeyboardInput() override;
 
   const ComputerKeyboard& keys() const { return keys_; }

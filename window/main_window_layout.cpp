@@ -152,8 +152,8 @@ QWidget& MainWindow::buildControlRow(QWidget& panel) {
 
   toneButton_ =
       button(&panel, "D9", {592, 456, 129, 25}, "Ton ausgeben", [this] { onToneButtonClicked(); });
-  playStopButton_ = button(&panel, "D1", {744, 456, 153, 25}, "Melodie spielen",
-                           [this] { onPlayStopClicked(); });
+  playStopButton_ =
+      button(&panel, "D1", {744, 456, 153, 25}, "Melodie spielen", [this] { onPlayStopClicked(); });
 
   QLineEdit* frequencyEdit = readOnlyEdit(&panel, "Edit1", {656, 496, 49, 22});
   frequencyStepper_ =
@@ -165,8 +165,8 @@ QWidget& MainWindow::buildControlRow(QWidget& panel) {
               {ToneLengths::Min, ToneLengths::Max, core_.toneLength(), ToneLengths::Step, false});
   toneLength->onChange = [this, toneLength] { core_.chooseToneLength(toneLength->position()); };
 
-  volumeBar_ = trackBar(&panel, "TrackBar1", {428, 455, 117, 30}, SoundSettings::FullVolume,
-                        core_.volume());
+  volumeBar_ =
+      trackBar(&panel, "TrackBar1", {428, 455, 117, 30}, SoundSettings::FullVolume, core_.volume());
   volumeBar_->onChange = [this] { core_.volumeMoved(volumeBar_->position()); };
   balanceBar_ = trackBar(&panel, "TrackBar2", {428, 486, 117, 30}, SoundSettings::MaxBalance,
                          core_.balance());
@@ -176,9 +176,9 @@ QWidget& MainWindow::buildControlRow(QWidget& panel) {
   QPushButton* centre =
       button(&panel, "Button2", {552, 487, 17, 17}, "II", [this] { core_.centreBalance(); });
 
-  QWidget* const tabOrder[] = {instruments,    melodyList_, toneButton_, playStopButton_,
-                               frequencyEdit,  toneLengthEdit, volumeBar_, balanceBar_,
-                               mute,           centre};
+  QWidget* const tabOrder[] = {instruments,   melodyList_,    toneButton_, playStopButton_,
+                               frequencyEdit, toneLengthEdit, volumeBar_,  balanceBar_,
+                               mute,          centre};
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
     QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
   // The focus starts on the chosen instrument. Qt finds the Tab order from the last

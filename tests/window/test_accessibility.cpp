@@ -136,8 +136,8 @@ private slots:
         QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.window.get())));
     QAccessible::registerAccessibleInterface(new QAccessibleWidget(f.window.get()));
     QCOMPARE(QAccessible::queryAccessibleInterface(f.window.get())->role(), QAccessible::Client);
-    addAssistance({*f.window, *f.w().popupMenu()->item("Hilfe1"), *f.w().centreButton(),
-                   *f.w().keyboard()});
+    addAssistance(
+        {*f.window, *f.w().popupMenu()->item("Hilfe1"), *f.w().centreButton(), *f.w().keyboard()});
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.window.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Gammaro"));

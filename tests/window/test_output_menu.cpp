@@ -121,9 +121,9 @@ private slots:
     QCOMPARE(f.take(), QStringList({"devices", "error No devices"}));
     f.midi.failOnListing = false;
     f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "port-volume 65535",
-                                    "device-volume 65535 65535", NoteOnEntry(60), "sleep 800",
-                                    NoteOffEntry(60)}));
+    QCOMPARE(f.take(),
+             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
+                          NoteOnEntry(60), "sleep 800", NoteOffEntry(60)}));
   }
 
   // --output as the core gets it before the window: that device opens in place of
@@ -154,8 +154,7 @@ private slots:
                           << QStringList({"devices", "open 0", "msg C0 00 00 00"});
     QTest::newRow("will not open")
         << two
-        << QStringList(
-               {"devices", "open 1", "msg @0 C0 00 00 00", "close @0", "open 0"}) +
+        << QStringList({"devices", "open 1", "msg @0 C0 00 00 00", "close @0", "open 0"}) +
                instrumentOn("", 0).mid(0, 2) + QStringList({"device-volume 32000 32000"});
   }
   void aCommandLineChoiceThatFailsGivesDeviceZero() {
