@@ -34,10 +34,170 @@ std::string joined(const std::vector<std::string>& names) {
   return text.empty() ? "none" : text;
 }
 
+// What each option's step reads and writes.
+struct Reading {
+  const QCommandLineParser& parser;
+  const std::vector<std::string>& offeredDrivers;
+  StartChoices& choices;
+};
+
+// The exit status when the program ends at this option; none: it goes on.
+using Outcome = std::optional<int>;
+
+struct OptionStep {
+  QCommandLineOption option;
+  Outcome (*read)(const Reading& reading, const QCommandLineOption& option);
+};
+
+Outcome printHelp(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  std::fputs(reading.parser.helpText()
+                 .replace("<executable_name>", ExecutableName)
+                 .toLocal8Bit()
+                 .constData(),
+             stdout);
+  return 0;
+}
+
+Outcome printVersion(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  std::printf("%s %s\n", ExecutableName, SONVIREL_VERSION);
+  return 0;
+}
+
+// The option, else the environment variable.
+Outcome chooseSoundfont(const Reading& reading, const QCommandLineOption& option) {
+  std::string& soundfont = reading.choices.synth.soundfont;
+  if (reading.parser.isSet(option)) {
+    soundfont = reading.parser.value(option).toLocal8Bit().toStdString();
+    if (const std::string problem = soundfontProblem(soundfont); !problem.empty())
+      return refuse(problem);
+  } else if (const QByteArray fromEnvironment = qgetenv(SoundfontVariable);
+             !fromEnvironment.isEmpty()) {
+    soundfont = fromEnvironment.toStdString();
+    if (const std::string problem = soundfontProblem(soundfont); !problem.empty())
+      return refuse(std::string(SoundfontVariable) + ": " + problem);
+  }
+  return std::nullopt;
+}
+
+Outcome chooseAudioDriver(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  std::string& driver = reading.choices.synth.audioDriver;
+  const std::vector<std::string>& offered = reading.offeredDrivers;
+  driver = reading.parser.value(option).toLocal8Bit().toStdString();
+  if (std::find(offered.begin(), offered.end(), driver) == offered.end())
+    return refuse("unknown audio driver '" + driver + "'; this FluidSynth offers " +
+                  joined(offered));
+  return std::nullopt;
+}
+
+Outcome printDevices(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  SystemMidiOutput output(reading.choices.synth);
+  SystemMidiInput inputs;
+  std::fputs(listDevices(output).c_str(), stdout);
+  std::fputs(listInputs(inputs.portNames()).c_str(), stdout);
+  return 0;
+}
+
+Outcome chooseOutput(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  // Only the names: the built-in synthesizer is not made here.
+  SystemMidiOutput outputs(reading.choices.synth);
+  const std::variant<unsigned, std::string> found =
+      findPort(outputs.deviceNames(), reading.parser.value(option).toLocal8Bit().toStdString(),
+               "MIDI output");
+  if (const std::string* problem = std::get_if<std::string>(&found))
+    return refuse(*problem);
+  reading.choices.outputDevice = std::get<unsigned>(found);
+  return std::nullopt;
+}
+
+Outcome chooseInput(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  SystemMidiInput inputs;
+  const std::vector<std::string> names = inputs.portNames();
+  const std::variant<unsigned, std::string> found =
+      findPort(names, reading.parser.value(option).toLocal8Bit().toStdString(), "MIDI input");
+  if (const std::string* problem = std::get_if<std::string>(&found))
+    return refuse(*problem);
+  reading.choices.inputPort = names[std::get<unsigned>(found)];
+  return std::nullopt;
+}
+
+Outcome startPlaying(const Reading& reading, const QCommandLineOption& option) {
+  if (reading.parser.isSet(option))
+    reading.choices.start = StartChoices::Start::Play;
+  return std::nullopt;
+}
+
+Outcome startPractising(const Reading& reading, const QCommandLineOption& option) {
+  if (reading.parser.isSet(option))
+    reading.choices.start = StartChoices::Start::Practice;
+  return std::nullopt;
+}
+
+// FILE is read here, so that a bad one ends the start at once.
+Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
+  if (parser.positionalArguments().isEmpty())
+    return std::nullopt;
+  try {
+    choices.melody = openMelodyFile(parser.positionalArguments().first());
+  } catch (const MelodyFileError& e) {
+    return refuse(e.english());
+  }
+  return std::nullopt;
+}
+
+// The options as --help lists them, in the order they are read: the first that ends the
+// program decides.
+std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrivers) {
+  return {
+      {{{"h", "help"}, "Show this help and exit."}, printHelp},
+      {{{"v", "version"}, "Show the version and exit."}, printVersion},
+      {{"soundfont",
+        QString("Play the built-in synthesizer with this SF2 or SF3 soundfont (default: the "
+                "system's General MIDI soundfont, or $%1).")
+            .arg(SoundfontVariable),
+        "FILE"},
+       chooseSoundfont},
+      {{"audio-driver",
+        QString("Play through this audio driver only: %1 (default: the first that works of "
+                "pulseaudio, alsa and jack).")
+            .arg(QString::fromStdString(joined(offeredDrivers))),
+        "NAME"},
+       chooseAudioDriver},
+      {{"list-devices",
+        "List the MIDI output devices, the built-in synthesizer first, then the MIDI inputs, "
+        "and exit."},
+       printDevices},
+      {{"output",
+        "Play through this MIDI output: its number as --list-devices prints it, or a part of "
+        "its name (default: 0, the built-in synthesizer).",
+        "PORT"},
+       chooseOutput},
+      {{"input",
+        "Play from this MIDI input, such as a keyboard: its number as --list-devices prints "
+        "it, or a part of its name (default: none).",
+        "PORT"},
+       chooseInput},
+      {{"play", "Play FILE (or the first melody) at once."}, startPlaying},
+      {{"practice", "Start FILE (or the first melody) in play-along: the program waits for you "
+                    "to play each note of the melody."},
+       startPractising},
+  };
+}
+
 } // namespace
 
 std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices) {
-  BuiltinSynthOptions& options = choices.synth;
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -45,120 +205,28 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   // Only an option needs them; a start from the menu spares asking FluidSynth.
   const std::vector<std::string> offered =
       argc > 1 ? offeredAudioDrivers() : std::vector<std::string>();
+  const std::vector<OptionStep> steps = optionSteps(offered);
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Sonvirel: tones, scales and melodies on a grand staff and a 61-key keyboard.");
-  const QCommandLineOption help({"h", "help"}, "Show this help and exit.");
-  const QCommandLineOption version({"v", "version"}, "Show the version and exit.");
-  const QCommandLineOption soundfont(
-      "soundfont",
-      QString("Play the built-in synthesizer with this SF2 or SF3 soundfont (default: the "
-              "system's General MIDI soundfont, or $%1).")
-          .arg(SoundfontVariable),
-      "FILE");
-  const QCommandLineOption audioDriver(
-      "audio-driver",
-      QString("Play through this audio driver only: %1 (default: the first that works of "
-              "pulseaudio, alsa and jack).")
-          .arg(QString::fromStdString(joined(offered))),
-      "NAME");
-  const QCommandLineOption listDevicesOption(
-      "list-devices",
-      "List the MIDI output devices, the built-in synthesizer first, then the MIDI inputs, "
-      "and exit.");
-  const QCommandLineOption output(
-      "output",
-      "Play through this MIDI output: its number as --list-devices prints it, or a part of "
-      "its name (default: 0, the built-in synthesizer).",
-      "PORT");
-  const QCommandLineOption input(
-      "input",
-      "Play from this MIDI input, such as a keyboard: its number as --list-devices prints it, "
-      "or a part of its name (default: none).",
-      "PORT");
-  const QCommandLineOption play("play", "Play FILE (or the first melody) at once.");
-  const QCommandLineOption practice(
-      "practice", "Start FILE (or the first melody) in play-along: the program waits for you "
-                  "to play each note of the melody.");
-  for (const QCommandLineOption& option :
-       {help, version, soundfont, audioDriver, listDevicesOption, output, input, play, practice})
-    parser.addOption(option);
+  for (const OptionStep& step : steps)
+    parser.addOption(step.option);
   parser.addPositionalArgument(
       "FILE", "A melody to open: a MIDI file (type 0 or 1) or a melody script.", "[FILE]");
-
   if (!parser.parse(arguments))
     return refuse(parser.errorText().toStdString() + " See sonvirel --help.");
   if (parser.positionalArguments().size() > 1)
     return refuse("unexpected argument '" + parser.positionalArguments().at(1).toStdString() +
                   "'; one melody file at a time. See sonvirel --help.");
-  if (parser.isSet(play) && parser.isSet(practice))
+  if (parser.isSet("play") && parser.isSet("practice"))
     return refuse("--play and --practice exclude each other. See sonvirel --help.");
-  if (parser.isSet(help)) {
-    std::fputs(
-        parser.helpText().replace("<executable_name>", ExecutableName).toLocal8Bit().constData(),
-        stdout);
-    return 0;
-  }
-  if (parser.isSet(version)) {
-    std::printf("%s %s\n", ExecutableName, SONVIREL_VERSION);
-    return 0;
-  }
 
-  if (parser.isSet(soundfont)) {
-    options.soundfont = parser.value(soundfont).toLocal8Bit().toStdString();
-    if (const std::string problem = soundfontProblem(options.soundfont); !problem.empty())
-      return refuse(problem);
-  } else if (const QByteArray fromEnvironment = qgetenv(SoundfontVariable);
-             !fromEnvironment.isEmpty()) {
-    options.soundfont = fromEnvironment.toStdString();
-    if (const std::string problem = soundfontProblem(options.soundfont); !problem.empty())
-      return refuse(std::string(SoundfontVariable) + ": " + problem);
-  }
-  if (parser.isSet(audioDriver)) {
-    options.audioDriver = parser.value(audioDriver).toLocal8Bit().toStdString();
-    if (std::find(offered.begin(), offered.end(), options.audioDriver) == offered.end())
-      return refuse("unknown audio driver '" + options.audioDriver + "'; this FluidSynth offers " +
-                    joined(offered));
-  }
-
-  if (parser.isSet(listDevicesOption)) {
-    SystemMidiOutput output(options);
-    SystemMidiInput inputs;
-    std::fputs(listDevices(output).c_str(), stdout);
-    std::fputs(listInputs(inputs.portNames()).c_str(), stdout);
-    return 0;
-  }
-  choices.outputDevice = 0;
-  if (parser.isSet(output)) {
-    // Only the names: the built-in synthesizer is not made here.
-    SystemMidiOutput outputs(options);
-    const std::variant<unsigned, std::string> found = findPort(
-        outputs.deviceNames(), parser.value(output).toLocal8Bit().toStdString(), "MIDI output");
-    if (const std::string* problem = std::get_if<std::string>(&found))
-      return refuse(*problem);
-    choices.outputDevice = std::get<unsigned>(found);
-  }
-  if (parser.isSet(input)) {
-    SystemMidiInput inputs;
-    const std::vector<std::string> names = inputs.portNames();
-    const std::variant<unsigned, std::string> found =
-        findPort(names, parser.value(input).toLocal8Bit().toStdString(), "MIDI input");
-    if (const std::string* problem = std::get_if<std::string>(&found))
-      return refuse(*problem);
-    choices.inputPort = names[std::get<unsigned>(found)];
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    try {
-      choices.melody = openMelodyFile(parser.positionalArguments().first());
-    } catch (const MelodyFileError& e) {
-      return refuse(e.english());
-    }
-  }
-  choices.start = parser.isSet(play)       ? StartChoices::Start::Play
-                  : parser.isSet(practice) ? StartChoices::Start::Practice
-                                           : StartChoices::Start::Idle;
-  return std::nullopt;
+  const Reading reading{parser, offered, choices};
+  for (const OptionStep& step : steps)
+    if (const Outcome end = step.read(reading, step.option))
+      return end;
+  return openFile(parser, choices);
 }
 
 } // namespace sonvirel

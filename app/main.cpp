@@ -11,6 +11,7 @@
 #include "platform/waits.h"
 #include "sound/instruments.h"
 #include "sound/system_midi_output.h"
+#include "window/accessible_roles.h"
 #include "window/main_window.h"
 
 #include <QGuiApplication>
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   ErrorBox errorBox;
   GuardedApplication app(argc, argv, errorBox);
   application::setTitle("Sonvirel");
+  // Before any widget: Qt keeps the first accessible interface it makes for one.
+  installAccessibleRoles();
   SystemWaits waits;
   SystemMidiInput input;
   SoundCore core(output, waits, {}, &input);

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Time from process start to the program's window being mapped (the soundfont goes on
 # loading behind it, and notes pressed meanwhile wait for it), and peak resident
-# memory until the window is closed at once, under Xvfb. Prints figures; judges nothing.
+# memory until the window is closed at once, under Xvfb; VMPK's start beside it, the
+# two taking turns, so that other work on the machine falls on both alike. Prints
+# figures; judges nothing.
 #
 #   bench/startup.sh [EXECUTABLE]        default: build/default/sonvirel
 #   RUNS=10 (the first is reported as cold, the median of the rest as warm)
+#   SOUNDFONT=FILE VMPK plays      default: the system's TimGM6mb
+#   VMPK=no                        Sonvirel alone
 #   MAP_WAITER=path of map_waiter        default: build/bench/bench/map_waiter, built if missing
 set -euo pipefail
 
@@ -31,6 +35,10 @@ fi
 work=$SONVIREL_DESKTOP_DIR/startup
 mkdir -p "$work"
 export QT_QPA_PLATFORM=xcb
+soundfont=${SOUNDFONT:-/usr/share/sounds/sf2/TimGM6mb.sf2}
+vmpk=${VMPK:-yes}
+command -v vmpk >/dev/null || vmpk=no
+. "$here/versus_vmpk_common.sh"
 
 # grep reads all of it: an early exit would break the pipe and fail the test.
 if nm -C "$exe" 2>/dev/null | grep -c "SystemMidiOutput::prepareBuiltinSynth" >/dev/null; then
@@ -43,7 +51,14 @@ echo "  $synth; Xvfb $DISPLAY, $runs runs, $(nproc) cores, load $(cut -d" " -f1-
 
 times=()
 rss=()
+vmpk_times=()
 for i in $(seq 1 "$runs"); do
+  if [ "$vmpk" = yes ]; then
+    write_vmpk_conf
+    line=$("$waiter" "$vmpk_title" -- vmpk 2>"$work/vmpk.$i") || true
+    read -r what ms _ <<<"$line"
+    [ "$what" = mapped ] && vmpk_times+=("$ms") || vmpk_times+=(-)
+  fi
   line=$("$waiter" Gammaro -- /usr/bin/time -f %M -o "$work/rss.$i" "$exe" 2>"$work/stderr.$i") || true
   read -r what ms _ status <<<"$line"
   if [ "$what" != mapped ]; then
@@ -64,4 +79,12 @@ warm=$([ "$runs" -gt 1 ] && printf '%s\n' "${times[@]:1}" | "$here/stats.py" med
 peak=$(printf '%s\n' "${rss[@]}" | sort -g | tail -n1)
 printf 'cold start (run 1)           %8.1f ms\n' "$cold"
 printf 'warm start (median of rest)  %8.1f ms   (goal <= 250 ms)\n' "$warm"
+if [ "$vmpk" = yes ]; then
+  # Both without an audio server: VMPK's FluidSynth finds none either.
+  v_cold=${vmpk_times[0]}
+  v_warm=$([ "$runs" -gt 1 ] && printf '%s\n' "${vmpk_times[@]:1}" | "$here/stats.py" median || echo "$v_cold")
+  printf 'VMPK cold start (run 1)      %8s ms   ratio %s\n' "$v_cold" "$("$here/stats.py" ratio "$cold" "$v_cold")"
+  printf 'VMPK warm start (median)     %8s ms   ratio %s (goal <= 0.25x)\n' "$v_warm" \
+    "$("$here/stats.py" ratio "$warm" "$v_warm")"
+fi
 printf 'peak RSS (highest of runs)   %8.1f MB   (goal <= 80 MB)\n' "$(awk -v k="$peak" 'BEGIN{print k/1024}')"

@@ -48,13 +48,11 @@ public:
   // its construction to its destruction.
   void showOn(CoreDisplay* display) { display_.target = display; }
 
-  // The output devices' names, device 0 first.
-  std::vector<std::string> deviceNames() { return port_.deviceNames(); }
   // Opens the port on the chosen device; ends the MIDI input, then closes the port.
   void start();
   void end();
 
-  // The device to play through, numbered as deviceNames() has them. Before start()
+  // The device to play through, numbered as outputs() has them. Before start()
   // the one it opens; later a switch: note-off for every sounding note, close, open,
   // then the instrument and the volumes. A device that is not there or will not open
   // gives the built-in synthesizer (device 0), said on standard error; false then.

@@ -31,24 +31,29 @@ const char* stackLimit() {
   return limit;
 }
 
-bool dropReported = false;
+bool roomBelow(const char* here) {
+  const char* limit = stackLimit();
+  return !limit || (here > limit && static_cast<std::size_t>(here - limit) > ReserveBytes);
+}
+
+void reportDropOnce() {
+  static bool reported = false;
+  if (reported)
+    return;
+  reported = true;
+  std::fprintf(stderr, "Sonvirel ignores input that arrives while hundreds of earlier presses "
+                       "still wait for their notes to end.\n");
+}
 
 } // namespace
 
-bool stackHasRoomForNesting() {
-  const char* limit = stackLimit();
-  if (!limit)
-    return true;
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  return here > limit && static_cast<std::size_t>(here - limit) > ReserveBytes;
-}
+void learnStackLimit() { (void)stackLimit(); }
 
-void reportInputDroppedForStack() {
-  if (dropReported)
-    return;
-  dropReported = true;
-  std::fprintf(stderr, "Sonvirel ignores input that arrives while hundreds of earlier presses "
-                       "still wait for their notes to end.\n");
+bool mayNestDeeper() {
+  if (roomBelow(static_cast<const char*>(__builtin_frame_address(0))))
+    return true;
+  reportDropOnce();
+  return false;
 }
 
 } // namespace sonvirel

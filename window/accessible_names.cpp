@@ -1,6 +1,9 @@
 #include "window/accessible_names.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <bitset>
+#include <iterator>
 
 namespace sonvirel {
 namespace {
@@ -40,25 +43,31 @@ constexpr AccessibleText MainWindowTexts[] = {
     {"D1", "",
      "Spielt die gewählte Melodie; solange sie spielt, heißt der Knopf „Stop“ und hält sie an"},
     {"LB3", "Melodie", "Die Melodie, die „Melodie spielen“ spielt"},
-    {"ComboBox1", "MIDI-Ausgabegerät", ""},
 };
 
 } // namespace
 
 void applyAccessibleNames(QWidget& window) {
-  for (const AccessibleText& text : MainWindowTexts) {
-    QWidget* control = window.objectName() == QLatin1String(text.objectName)
-                           ? &window
-                           : window.findChild<QWidget*>(QLatin1String(text.objectName));
-    if (!control) {
-      qWarning("No control %s to name", text.objectName);
+  QList<QWidget*> controls = window.findChildren<QWidget*>();
+  controls.prepend(&window);
+  std::bitset<std::size(MainWindowTexts)> used;
+  for (QWidget* control : controls) {
+    const QString objectName = control->objectName();
+    const auto text = std::find_if(
+        std::begin(MainWindowTexts), std::end(MainWindowTexts),
+        [&](const AccessibleText& t) { return objectName == QLatin1String(t.objectName); });
+    if (text == std::end(MainWindowTexts))
       continue;
-    }
-    if (*text.name)
-      control->setAccessibleName(QString::fromUtf8(text.name));
-    if (*text.description)
-      control->setAccessibleDescription(QString::fromUtf8(text.description));
+    used.set(static_cast<std::size_t>(text - std::begin(MainWindowTexts)));
+    if (*text->name)
+      control->setAccessibleName(QString::fromUtf8(text->name));
+    if (*text->description)
+      control->setAccessibleDescription(QString::fromUtf8(text->description));
   }
+  // A text left over names a control the window no longer has.
+  for (std::size_t i = 0; i < used.size(); ++i)
+    if (!used.test(i))
+      qWarning("No control %s to name", MainWindowTexts[i].objectName);
 }
 
 } // namespace sonvirel

@@ -32,19 +32,17 @@ bool isEditField(const QWidget& widget) {
 
 } // namespace
 
-ComputerKeyboardInput::ComputerKeyboardInput(QWidget& window, SoundCore& core)
-    : QObject(&window), window_(window), core_(core) {
+ComputerKeyboardInput::ComputerKeyboardInput(QWidget& window, PopupMenu& menu,
+                                             KeyboardPanel& keyboard, SoundCore& core)
+    : QObject(&window), window_(window), keyboard_(keyboard), core_(core) {
   // Installed after the popup menu's filter, so it sees keys first; it takes none of
   // the menu's shortcuts.
   qApp->installEventFilter(this);
-  addMenuItem();
+  addMenuItem(menu);
 }
 
-void ComputerKeyboardInput::addMenuItem() {
-  auto* menu = window_.findChild<PopupMenu*>("PM1");
-  if (!menu)
-    return;
-  PopupMenu::Item& item = menu->addItem("Tastenbuchstaben", QKeySequence(), true);
+void ComputerKeyboardInput::addMenuItem(PopupMenu& menu) {
+  PopupMenu::Item& item = menu.addItem("Tastenbuchstaben", QKeySequence(), true);
   item.action->setObjectName("keyLetters");
   item.action->setCheckable(true);
   item.onClick = [this, action = item.action] {
@@ -73,9 +71,6 @@ void ComputerKeyboardInput::learnCaption(ComputerKey key, const QString& text) {
 }
 
 void ComputerKeyboardInput::showCaptions() {
-  auto* panel = window_.findChild<KeyboardPanel*>("Piano");
-  if (!panel)
-    return;
   QHash<int, QString> captions;
   if (captionsShown_) {
     // The upper row's caption above the lower row's where both play one note.
@@ -88,7 +83,7 @@ void ComputerKeyboardInput::showCaptions() {
     }
   }
   for (int note = LowestNote; note <= HighestNote; ++note)
-    panel->key(note)->setCaption(captions.value(note));
+    keyboard_.key(note)->setCaption(captions.value(note));
 }
 
 ComputerKeyboardInput::~ComputerKeyboardInput() { qApp->removeEventFilter(this); }
@@ -148,10 +143,8 @@ bool ComputerKeyboardInput::keyPressed(QWidget& receiver, const QKeyEvent& event
   if (event.isAutoRepeat())
     return true;
   learnCaption(key, event.text());
-  if (!stackHasRoomForNesting()) {
-    reportInputDroppedForStack();
+  if (!mayNestDeeper())
     return true;
-  }
   // Marked down before it sounds: the note-on pumps, and its release may arrive then.
   if (const std::optional<NoteNumber> note = keys_.press(key))
     core_.pressNote(*note, NoteSounder::Velocity);

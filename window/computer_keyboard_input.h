@@ -11,18 +11,21 @@ class QWidget;
 
 namespace sonvirel {
 
+class KeyboardPanel;
+class PopupMenu;
 class SoundCore;
 
 // Plays the window's notes from the computer keyboard (ComputerKeyboard's two rows,
 // F2 and F3 for the octave) whichever control has the focus, unless an edit field has
 // it. Only those keys, pressed without modifiers, are taken: every other key keeps its
 // meaning. A key held down is a note held through SoundCore::pressNote; leaving the
-// window, or hiding it, releases every note still held. The popup menu's
-// "Tastenbuchstaben" (off at start) writes on each key the computer key that plays it.
+// window, or hiding it, releases every note still held. "Tastenbuchstaben", which it adds
+// to the window's popup menu (off at start), writes on each key of the window's keyboard
+// the computer key that plays it.
 class ComputerKeyboardInput : public QObject {
   Q_OBJECT
 public:
-  ComputerKeyboardInput(QWidget& window, SoundCore& core);
+  ComputerKeyboardInput(QWidget& window, PopupMenu& menu, KeyboardPanel& keyboard, SoundCore& core);
   ~ComputerKeyboardInput() override;
 
   const ComputerKeyboard& keys() const { return keys_; }
@@ -36,13 +39,14 @@ protected:
 private:
   bool keyPressed(QWidget& receiver, const QKeyEvent& event);
   bool keyReleased(const QKeyEvent& event);
-  void addMenuItem();
+  void addMenuItem(PopupMenu& menu);
   QString captionOf(const ComputerKeyboard::Place& place) const;
   void learnCaption(ComputerKey key, const QString& text);
   // Writes the captions on the keys for the octave of the moment, or takes them away.
   void showCaptions();
 
   QWidget& window_;
+  KeyboardPanel& keyboard_;
   SoundCore& core_;
   ComputerKeyboard keys_;
   bool captionsShown_ = false;

@@ -2,7 +2,6 @@
 
 #include "notation/black_keys.h"
 #include "sound/note_frequency.h"
-#include "window/accessible_roles.h"
 #include "window/fonts.h"
 #include "window/key_table.h"
 #include "window/panel_colour.h"
@@ -25,8 +24,6 @@ constexpr QRect ReadoutPlace(808, 4, 44, 14);
 } // namespace
 
 KeyboardPanel::KeyboardPanel(QWidget* parent) : QWidget(parent) {
-  // Before any key or reading exists: Qt keeps the first interface it makes for a widget.
-  installAccessibleRoles();
   setObjectName("Piano");
   setGeometry(34, 280, 866, 162);
   fillWithPanelColour(*this);

@@ -3,35 +3,26 @@
 #include "core/sound_core.h"
 #include "platform/application.h"
 #include "platform/stack_room.h"
+#include "platform/window_activation.h"
 #include "player/melodies.h"
 #include "player/practice_result.h"
-#include "window/assistance.h"
-#include "window/computer_keyboard_input.h"
 #include "window/keyboard_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
 #include "window/toolkit/popup_menu.h"
-#include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 
 namespace sonvirel {
 
 MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors) : core_(core), errors_(errors) {
-  // Learns where this thread's stack ends now rather than at the first key, where
-  // reading it from /proc took half a millisecond.
-  stackHasRoomForNesting();
+  // Now rather than at the first key.
+  learnStackLimit();
   buildLayout();
-  addAssistance(*this);
-  // After the popup menu, whose shortcuts keep their keys.
-  new ComputerKeyboardInput(*this, core_);
   core_.showOn(this);
   guarded(errors_, [this] { onCreated(); });
 }
@@ -43,11 +34,6 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::onCreated() {
-  deviceList_->clear();
-  deviceList_->setEditText(QString());
-  for (const std::string& name : core_.deviceNames())
-    deviceList_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  deviceList_->setCurrentIndex(deviceList_->count() > 0 ? 0 : -1);
   core_.start();
   core_.chooseMelody(FirstMelody);
   melodyList_->setItemIndex(core_.melody());
@@ -60,32 +46,25 @@ void MainWindow::onFirstActivation() {
 
 void MainWindow::onDestroying() { core_.end(); }
 
-bool MainWindow::mayNest() {
-  if (stackHasRoomForNesting())
-    return true;
-  reportInputDroppedForStack();
-  return false;
-}
-
 void MainWindow::onKeyPressed(NoteNumber note) {
-  if (mayNest())
+  if (mayNestDeeper())
     core_.playKey(note);
 }
 
 void MainWindow::onStaffClicked(NoteNumber note) {
-  if (mayNest())
+  if (mayNestDeeper())
     core_.playStaffNote(note);
 }
 
 void MainWindow::onToneButtonClicked() {
   // The position, not the edit's text, which may carry a thousands separator.
-  if (mayNest())
+  if (mayNestDeeper())
     core_.playTone(frequencyStepper_->position());
 }
 
 void MainWindow::onPlayStopClicked() {
   // A stop request nests nothing and is always taken.
-  if (!core_.playbackActive() && !mayNest())
+  if (!core_.playbackActive() && !mayNestDeeper())
     return;
   core_.playOrStopMelody();
 }
@@ -93,13 +72,8 @@ void MainWindow::onPlayStopClicked() {
 void MainWindow::onCloseChosen() { close(); }
 
 bool MainWindow::event(QEvent* event) {
-  // Runs once: the help window, or any other, may take the focus and give it back. On
-  // Wayland a window cannot take the focus, and a compositor may never give it to a new
-  // one: there the window is as good as active once it is shown.
-  const bool firstActive =
-      event->type() == QEvent::WindowActivate ||
-      (event->type() == QEvent::Show && QGuiApplication::platformName().startsWith("wayland"));
-  if (firstActive && !activated_) {
+  // Runs once: the help window, or any other, may take the focus and give it back.
+  if (!activated_ && countsAsActivation(event->type(), QGuiApplication::platformName())) {
     activated_ = true;
     guarded(errors_, [this] { onFirstActivation(); });
     if (playAtActivation_) {

@@ -2,15 +2,12 @@
 
 #include "core/core_display.h"
 #include "player/opened_melody.h"
+#include "window/toolkit/popup_menu.h"
 #include "window/toolkit/widget_guard.h"
 
 #include <QWidget>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace sonvirel {
@@ -18,9 +15,6 @@ namespace sonvirel {
 class KeyboardPanel;
 class ListBox;
 class NumberStepper;
-class PictureView;
-class PopupMenu;
-class RadioGroup;
 class SoundCore;
 class StaffView;
 class TrackBar;
@@ -28,7 +22,8 @@ class TrackBar;
 // The program's one window: the staff, the keyboard and the row of controls. It shows
 // what the core reports, and forwards each user action to it. Its handlers run on the
 // GUI thread and may nest: every sounding note lets pending input run. Each control
-// keeps the name it has always had as its objectName.
+// keeps the name it has always had as its objectName; the add-ons (help, accessibility,
+// the computer keyboard) are handed the controls they need.
 class MainWindow final : public QWidget, public ErrorReportingWindow, private CoreDisplay {
   Q_OBJECT
 public:
@@ -55,17 +50,13 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
-  friend class MainWindowProbe;
-
+  // The controls, then the add-ons given the parts they need.
   void buildLayout();
-  void buildStaffAndKeyboard();
-  void buildControlRow();
-  void buildPopupMenu();
-  void chainTabOrder();
-
-  // Whether a handler that sounds may start here; past what the stack holds, a
-  // further press is dropped instead of nesting deeper.
-  bool mayNest();
+  void buildStaffAndKeyboard(QWidget& panel);
+  // Returns the last control of the Tab order.
+  QWidget& buildControlRow(QWidget& panel);
+  // Returns the help item, which the help add-on answers.
+  PopupMenu::Item& buildPopupMenu();
 
   // Handlers, one per user action or window event.
   void onCreated();
@@ -89,29 +80,13 @@ private:
   void showNextKey(NoteNumber note, bool next) override;
   void showPracticeResult(const PracticeResult& result) override;
 
-  QWidget* outerPanel_ = nullptr;
-  QWidget* whitePanel_ = nullptr;
-  QWidget* innerPanel_ = nullptr;
-  QWidget* controlPanel_ = nullptr;
+  // The controls the handlers and the display read; the others are the layout's alone.
   StaffView* staffView_ = nullptr;
-  PictureView* restingHeadGlyph_ = nullptr;
-  PictureView* soundingHeadGlyph_ = nullptr;
   KeyboardPanel* keyboard_ = nullptr;
-  QComboBox* deviceList_ = nullptr;
-  RadioGroup* instrumentGroup_ = nullptr;
-  QLabel* volumeCaption_ = nullptr;
   TrackBar* volumeBar_ = nullptr;
-  QLabel* balanceCaption_ = nullptr;
   TrackBar* balanceBar_ = nullptr;
-  QPushButton* muteButton_ = nullptr;
-  QPushButton* centreButton_ = nullptr;
   QPushButton* toneButton_ = nullptr;
-  QLabel* frequencyCaption_ = nullptr;
-  QLineEdit* frequencyEdit_ = nullptr;
   NumberStepper* frequencyStepper_ = nullptr;
-  QLabel* toneLengthCaption_ = nullptr;
-  QLineEdit* toneLengthEdit_ = nullptr;
-  NumberStepper* toneLengthStepper_ = nullptr;
   QPushButton* playStopButton_ = nullptr;
   ListBox* melodyList_ = nullptr;
   PopupMenu* popupMenu_ = nullptr;

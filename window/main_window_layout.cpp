@@ -1,8 +1,10 @@
-// Every control with its place, contents and settings, and the handler it is bound to.
-// No handler runs while this builds.
+// Every control with its place, contents and settings, and the handler it is bound to;
+// then the add-ons, each handed the controls it needs. No handler runs while this builds.
 #include "core/sound_core.h"
 #include "player/melodies.h"
 #include "sound/instruments.h"
+#include "window/assistance.h"
+#include "window/computer_keyboard_input.h"
 #include "window/device_menus.h"
 #include "window/fonts.h"
 #include "window/keyboard_panel.h"
@@ -16,8 +18,8 @@
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,85 +112,90 @@ void MainWindow::buildLayout() {
   // A melody file dropped on the window opens.
   setAcceptDrops(true);
 
-  outerPanel_ = fillingPanel(this, "P2", QColor(PanelColour));
-  whitePanel_ = fillingPanel(outerPanel_, "p4", Qt::white);
-  innerPanel_ = fillingPanel(whitePanel_, "Panel3", Qt::white);
-  controlPanel_ = fillingPanel(innerPanel_, "P13", QColor(PanelColour));
+  QWidget* outer = fillingPanel(this, "P2", QColor(PanelColour));
+  QWidget* white = fillingPanel(outer, "p4", Qt::white);
+  QWidget* inner = fillingPanel(white, "Panel3", Qt::white);
+  QWidget* controls = fillingPanel(inner, "P13", QColor(PanelColour));
   // In this order, which is the order of the focus chain and of stacking.
-  buildStaffAndKeyboard();
-  buildControlRow();
-  buildPopupMenu();
-  chainTabOrder();
+  buildStaffAndKeyboard(*controls);
+  QWidget& lastControl = buildControlRow(*controls);
+  PopupMenu::Item& help = buildPopupMenu();
+
+  addAssistance({*this, help, lastControl, *keyboard_});
+  // After the popup menu, whose shortcuts keep their keys.
+  new ComputerKeyboardInput(*this, *popupMenu_, *keyboard_, core_);
 }
 
-void MainWindow::buildStaffAndKeyboard() {
-  staffView_ = new StaffView(controlPanel_);
+void MainWindow::buildStaffAndKeyboard(QWidget& panel) {
+  staffView_ = new StaffView(&panel);
   staffView_->onNoteClicked = [this](NoteNumber note) { onStaffClicked(note); };
-  frequencyCaption_ = label(controlPanel_, "L86", {592, 498, 58, 16}, "Ton (Hz)");
-  frequencyCaption_->setFont(windowFont(13));
-  restingHeadGlyph_ = hiddenGlyph(controlPanel_, "bnote", {8, 512, 20, 18});
-  soundingHeadGlyph_ = hiddenGlyph(controlPanel_, "bnote2", {8, 496, 20, 18});
-  staffView_->setHeadGlyphs(restingHeadGlyph_, soundingHeadGlyph_);
-  toneLengthCaption_ =
-      label(controlPanel_, "Label2", {590, 530, 58, 14}, QStringLiteral("Tonlänge"));
-  volumeCaption_ = label(controlPanel_, "Label4", {377, 458, 46, 14}, "Volume");
-  balanceCaption_ = label(controlPanel_, "Label5", {377, 490, 49, 14}, "Balance");
+  label(&panel, "L86", {592, 498, 58, 16}, "Ton (Hz)")->setFont(windowFont(13));
+  staffView_->setHeadGlyphs(hiddenGlyph(&panel, "bnote", {8, 512, 20, 18}),
+                            hiddenGlyph(&panel, "bnote2", {8, 496, 20, 18}));
+  label(&panel, "Label2", {590, 530, 58, 14}, QStringLiteral("Tonlänge"));
+  label(&panel, "Label4", {377, 458, 46, 14}, "Volume");
+  label(&panel, "Label5", {377, 490, 49, 14}, "Balance");
 
-  deviceList_ = new QComboBox(controlPanel_);
-  deviceList_->setObjectName("ComboBox1");
-  deviceList_->setGeometry(384, 536, 185, 22);
-  deviceList_->setEditable(true);
-  deviceList_->setEditText("ComboBox1");
-  deviceList_->setFocusPolicy(Qt::NoFocus);
-  deviceList_->hide();
-
-  keyboard_ = new KeyboardPanel(controlPanel_);
+  keyboard_ = new KeyboardPanel(&panel);
   keyboard_->onKeyPressed = [this](NoteNumber note) { onKeyPressed(note); };
 }
 
-void MainWindow::buildControlRow() {
-  instrumentGroup_ = new RadioGroup(controlPanel_, "Instrument", captionsOf(Instruments), 3);
-  instrumentGroup_->setObjectName("RadioGroup1");
-  instrumentGroup_->setGeometry(32, 448, 329, 126);
-  instrumentGroup_->setItemIndex(core_.instrument());
-  instrumentGroup_->onClick = [this] { core_.chooseInstrument(instrumentGroup_->itemIndex()); };
+QWidget& MainWindow::buildControlRow(QWidget& panel) {
+  auto* instruments = new RadioGroup(&panel, "Instrument", captionsOf(Instruments), 3);
+  instruments->setObjectName("RadioGroup1");
+  instruments->setGeometry(32, 448, 329, 126);
+  instruments->setItemIndex(core_.instrument());
+  instruments->onClick = [this, instruments] { core_.chooseInstrument(instruments->itemIndex()); };
 
-  melodyList_ = new ListBox(controlPanel_, captionsOf(Melodies), 14);
+  melodyList_ = new ListBox(&panel, captionsOf(Melodies), 14);
   melodyList_->setObjectName("LB3");
   melodyList_->setGeometry(740, 488, 161, 88);
   melodyList_->onChange = [this] { core_.chooseMelody(melodyList_->itemIndex()); };
 
-  toneButton_ = button(controlPanel_, "D9", {592, 456, 129, 25}, "Ton ausgeben",
-                       [this] { onToneButtonClicked(); });
-  playStopButton_ = button(controlPanel_, "D1", {744, 456, 153, 25}, "Melodie spielen",
-                           [this] { onPlayStopClicked(); });
+  toneButton_ =
+      button(&panel, "D9", {592, 456, 129, 25}, "Ton ausgeben", [this] { onToneButtonClicked(); });
+  playStopButton_ =
+      button(&panel, "D1", {744, 456, 153, 25}, "Melodie spielen", [this] { onPlayStopClicked(); });
 
-  frequencyEdit_ = readOnlyEdit(controlPanel_, "Edit1", {656, 496, 49, 22});
-  frequencyStepper_ = stepper(controlPanel_, "UpDown1", {705, 496, 16, 22}, frequencyEdit_,
-                              {65, 2100, 440, 1, true});
-  toneLengthEdit_ = readOnlyEdit(controlPanel_, "Edit2", {656, 528, 49, 22});
+  QLineEdit* frequencyEdit = readOnlyEdit(&panel, "Edit1", {656, 496, 49, 22});
+  frequencyStepper_ =
+      stepper(&panel, "UpDown1", {705, 496, 16, 22}, frequencyEdit, {65, 2100, 440, 1, true});
+  QLineEdit* toneLengthEdit = readOnlyEdit(&panel, "Edit2", {656, 528, 49, 22});
   using ToneLengths = SoundCore::ToneLengths;
-  toneLengthStepper_ =
-      stepper(controlPanel_, "UpDown2", {705, 528, 17, 22}, toneLengthEdit_,
+  NumberStepper* toneLength =
+      stepper(&panel, "UpDown2", {705, 528, 17, 22}, toneLengthEdit,
               {ToneLengths::Min, ToneLengths::Max, core_.toneLength(), ToneLengths::Step, false});
-  toneLengthStepper_->onChange = [this] { core_.chooseToneLength(toneLengthStepper_->position()); };
+  toneLength->onChange = [this, toneLength] { core_.chooseToneLength(toneLength->position()); };
 
-  volumeBar_ = trackBar(controlPanel_, "TrackBar1", {428, 455, 117, 30}, SoundSettings::FullVolume,
-                        core_.volume());
+  volumeBar_ =
+      trackBar(&panel, "TrackBar1", {428, 455, 117, 30}, SoundSettings::FullVolume, core_.volume());
   volumeBar_->onChange = [this] { core_.volumeMoved(volumeBar_->position()); };
-  balanceBar_ = trackBar(controlPanel_, "TrackBar2", {428, 486, 117, 30}, SoundSettings::MaxBalance,
+  balanceBar_ = trackBar(&panel, "TrackBar2", {428, 486, 117, 30}, SoundSettings::MaxBalance,
                          core_.balance());
   balanceBar_->onChange = [this] { core_.balanceMoved(balanceBar_->position()); };
-  muteButton_ =
-      button(controlPanel_, "Button1", {552, 458, 17, 17}, "M", [this] { core_.toggleMute(); });
-  centreButton_ =
-      button(controlPanel_, "Button2", {552, 487, 17, 17}, "II", [this] { core_.centreBalance(); });
+  QPushButton* mute =
+      button(&panel, "Button1", {552, 458, 17, 17}, "M", [this] { core_.toggleMute(); });
+  QPushButton* centre =
+      button(&panel, "Button2", {552, 487, 17, 17}, "II", [this] { core_.centreBalance(); });
+
+  QWidget* const tabOrder[] = {instruments,   melodyList_,    toneButton_, playStopButton_,
+                               frequencyEdit, toneLengthEdit, volumeBar_,  balanceBar_,
+                               mute,          centre};
+  for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+    QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
+  // The focus starts on the chosen instrument. Qt finds the Tab order from the last
+  // control to the keyboard right as it is and leaves the keyboard, made before the
+  // controls, the first stop after the window itself.
+  if (QAbstractButton* chosen = instruments->button(instruments->itemIndex()))
+    chosen->setFocus();
+  return *centre;
 }
 
-void MainWindow::buildPopupMenu() {
+PopupMenu::Item& MainWindow::buildPopupMenu() {
   popupMenu_ = new PopupMenu(this);
   popupMenu_->setObjectName("PM1");
-  popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true).action->setObjectName("Hilfe1");
+  PopupMenu::Item& help = popupMenu_->addItem("Hilfe", QKeySequence(Qt::Key_F1), true);
+  help.action->setObjectName("Hilfe1");
   PopupMenu::Item& open = popupMenu_->addItem(QStringLiteral("Melodie öffnen…"),
                                               QKeySequence(Qt::CTRL | Qt::Key_O), true);
   open.action->setObjectName("melodyOpen");
@@ -204,14 +211,7 @@ void MainWindow::buildPopupMenu() {
   practice.action->setCheckable(true);
   practice.action->setChecked(core_.practice());
   practice.onClick = [this, action = practice.action] { core_.setPractice(action->isChecked()); };
-}
-
-void MainWindow::chainTabOrder() {
-  QWidget* const order[] = {instrumentGroup_, melodyList_,     toneButton_, playStopButton_,
-                            frequencyEdit_,   toneLengthEdit_, volumeBar_,  balanceBar_,
-                            muteButton_,      centreButton_};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-    QWidget::setTabOrder(order[i], order[i + 1]);
+  return help;
 }
 
 } // namespace sonvirel

@@ -1,13 +1,9 @@
 #include "window/staff_view.h"
 
-#include "window/accessible_roles.h"
-
 namespace sonvirel {
 
 StaffView::StaffView(QWidget* parent)
     : PictureView(parent, "i1", {0, 0, 940, 280}, QImage(QStringLiteral(":/pictures/staff.png"))) {
-  // Qt keeps the first interface it makes for a widget: the roles must be there before.
-  installAccessibleRoles();
   addFinePictures(QStringLiteral(":/pictures/staff"));
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);

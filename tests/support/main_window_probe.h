@@ -10,37 +10,49 @@
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace sonvirel {
 
-// Lets the tests and benchmarks find the controls of a window to drive them as a user
-// would and to read what they show. The program itself never uses it.
+// Lets the tests and benchmarks find the controls of a window by their object names, to
+// drive them as a user would and to read what they show. The program itself never uses
+// it. A control that is not there ends the test at once: every later step would fail
+// with less to say.
 class MainWindowProbe {
 public:
   explicit MainWindowProbe(MainWindow& window) : w_(window) {}
 
   MainWindow& window() const { return w_; }
-  KeyboardPanel* keyboard() const { return w_.keyboard_; }
-  KeyShape* key(int note) const { return w_.keyboard_->key(note); }
-  QLabel* frequencyReadout() const { return w_.keyboard_->frequencyReadout(); }
-  QLabel* keyNumbers() const { return w_.keyboard_->keyNumbers(); }
-  StaffView* staffView() const { return w_.staffView_; }
-  QComboBox* deviceList() const { return w_.deviceList_; }
-  RadioGroup* instrumentGroup() const { return w_.instrumentGroup_; }
-  QLabel* volumeCaption() const { return w_.volumeCaption_; }
-  TrackBar* volumeBar() const { return w_.volumeBar_; }
-  TrackBar* balanceBar() const { return w_.balanceBar_; }
-  QPushButton* muteButton() const { return w_.muteButton_; }
-  QPushButton* centreButton() const { return w_.centreButton_; }
-  QPushButton* toneButton() const { return w_.toneButton_; }
-  QLineEdit* frequencyEdit() const { return w_.frequencyEdit_; }
-  NumberStepper* frequencyStepper() const { return w_.frequencyStepper_; }
-  QLineEdit* toneLengthEdit() const { return w_.toneLengthEdit_; }
-  NumberStepper* toneLengthStepper() const { return w_.toneLengthStepper_; }
-  QPushButton* playStopButton() const { return w_.playStopButton_; }
-  ListBox* melodyList() const { return w_.melodyList_; }
-  PopupMenu* popupMenu() const { return w_.popupMenu_; }
+  KeyboardPanel* keyboard() const { return find<KeyboardPanel>("Piano"); }
+  KeyShape* key(int note) const { return keyboard()->key(note); }
+  QLabel* frequencyReadout() const { return keyboard()->frequencyReadout(); }
+  QLabel* keyNumbers() const { return keyboard()->keyNumbers(); }
+  StaffView* staffView() const { return find<StaffView>("i1"); }
+  RadioGroup* instrumentGroup() const { return find<RadioGroup>("RadioGroup1"); }
+  QLabel* volumeCaption() const { return find<QLabel>("Label4"); }
+  TrackBar* volumeBar() const { return find<TrackBar>("TrackBar1"); }
+  TrackBar* balanceBar() const { return find<TrackBar>("TrackBar2"); }
+  QPushButton* muteButton() const { return find<QPushButton>("Button1"); }
+  QPushButton* centreButton() const { return find<QPushButton>("Button2"); }
+  QPushButton* toneButton() const { return find<QPushButton>("D9"); }
+  QLineEdit* frequencyEdit() const { return find<QLineEdit>("Edit1"); }
+  NumberStepper* frequencyStepper() const { return find<NumberStepper>("UpDown1"); }
+  QLineEdit* toneLengthEdit() const { return find<QLineEdit>("Edit2"); }
+  NumberStepper* toneLengthStepper() const { return find<NumberStepper>("UpDown2"); }
+  QPushButton* playStopButton() const { return find<QPushButton>("D1"); }
+  ListBox* melodyList() const { return find<ListBox>("LB3"); }
+  PopupMenu* popupMenu() const { return find<PopupMenu>("PM1"); }
 
 private:
+  template <typename Control> Control* find(const char* objectName) const {
+    auto* found = w_.findChild<Control*>(QLatin1String(objectName));
+    if (!found)
+      qFatal("The window has no %s named %s", Control::staticMetaObject.className(), objectName);
+    return found;
+  }
+
   MainWindow& w_;
 };
 

@@ -14,6 +14,8 @@ std::vector<std::string> RecordingMidiOutput::deviceNames() {
 
 std::optional<MidiHandle> RecordingMidiOutput::open(unsigned device) {
   log_.add(QString("open %1").arg(device));
+  if (onOpen)
+    onOpen();
   // Another device, another handle, so a call on the wrong one shows in the log.
   if (device < devices.size() &&
       std::find(unopenable.begin(), unopenable.end(), device) == unopenable.end())

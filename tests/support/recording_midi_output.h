@@ -22,6 +22,7 @@ public:
   std::vector<std::string> devices{"Recording synth"};
   static constexpr MidiHandle Handle = 0x51;
   // Hooks for tests that look at the moment of a call or make the listing fail.
+  std::function<void()> onOpen;
   std::function<void()> onClose;
   bool failOnListing = false;
   // Listed devices that will not open, as a port taken by another program.

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/guarded_application.h"
 #include "support/window_fixture.h"
+#include "window/accessible_roles.h"
 #include "window/assistance.h"
 
 #include <QAbstractButton>
@@ -77,6 +78,9 @@ class AccessibilityTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // As the program's start does, before any widget.
+  void initTestCase() { installAccessibleRoles(); }
+
   void everyControlIsFoundByItsNameAndRole() {
     struct Case {
       const char* name;
@@ -119,6 +123,9 @@ private slots:
     QCOMPARE(named(tree, QString::fromUtf8("Höher"), QAccessible::Button).size(), 2);
     QCOMPARE(named(tree, "Tiefer", QAccessible::Button).size(), 2);
     QCOMPARE(named(tree, "Klarinette", QAccessible::RadioButton).size(), 1);
+    // Nothing read out that no one can reach: the devices are chosen in the menu.
+    for (QAccessibleInterface* node : tree)
+      QVERIFY2(node->role() != QAccessible::ComboBox, qPrintable(node->text(QAccessible::Name)));
   }
 
   // With a screen reader running, Qt makes a window's interface at its first caption,
@@ -129,7 +136,8 @@ private slots:
         QAccessible::uniqueId(QAccessible::queryAccessibleInterface(f.window.get())));
     QAccessible::registerAccessibleInterface(new QAccessibleWidget(f.window.get()));
     QCOMPARE(QAccessible::queryAccessibleInterface(f.window.get())->role(), QAccessible::Client);
-    addAssistance(*f.window);
+    addAssistance(
+        {*f.window, *f.w().popupMenu()->item("Hilfe1"), *f.w().centreButton(), *f.w().keyboard()});
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(f.window.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Gammaro"));

@@ -11,7 +11,6 @@
 #include "window/toolkit/track_bar.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,15 +77,15 @@ private slots:
     QCOMPARE(text, QString("'x' is not a valid integer value"));
   }
 
+  // No device list is read at the start: the system's MIDI clients wait until the
+  // "MIDI-Ausgang" menu opens.
   void startUpOpensDeviceZeroAndSendsNothingElseUntilActivated() {
     WindowFixture f;
     f.midi.devices = {"Synth A", "Port B"};
     f.window.reset();
     f.log.take();
     f.restart();
-    QCOMPARE(f.take(), QStringList({"devices", "open 0", "msg C0 00 00 00"}));
-    QCOMPARE(f.w().deviceList()->count(), 2);
-    QCOMPARE(f.w().deviceList()->currentText(), QString("Synth A"));
+    QCOMPARE(f.take(), QStringList({"open 0", "msg C0 00 00 00"}));
     QVERIFY(!f.core->playbackActive());
     QCOMPARE(f.w().staffView()->picture().format(), QImage::Format_Indexed8);
 
@@ -99,15 +98,6 @@ private slots:
     QCOMPARE(f.w().staffView()->picture().format(), QImage::Format_RGB32);
     QCOMPARE(f.w().staffView()->positions().bass[0], StaffPoint({87, 254}));
     QCOMPARE(f.w().staffView()->positions().treble[26], StaffPoint({893, 10}));
-  }
-
-  void withoutDevicesTheDeviceListIsEmpty() {
-    WindowFixture f;
-    f.midi.devices.clear();
-    f.restart();
-    QCOMPARE(f.w().deviceList()->count(), 0);
-    QCOMPARE(f.w().deviceList()->currentIndex(), -1);
-    QCOMPARE(f.w().deviceList()->currentText(), QString());
   }
 
   void activationRunsOncePerRun() {
@@ -141,7 +131,6 @@ private slots:
     QVERIFY(w.toneButton()->isEnabled());
     QCOMPARE(w.frequencyReadout()->text(), QString("264 Hz"));
     QCOMPARE(w.volumeBar()->position(), 32000); // until the first activation
-    QVERIFY(w.deviceList()->isHidden());
     QCOMPARE(w.staffView()->geometry(), QRect(0, 0, 940, 280));
     QCOMPARE(w.keyboard()->geometry(), QRect(34, 280, 866, 162));
     QCOMPARE(w.balanceBar()->geometry(), QRect(428, 486, 117, 30));
@@ -288,9 +277,10 @@ private slots:
 
   void aFailureWhileStartingIsReportedAndCreationGoesOn() {
     WindowFixture f;
-    f.midi.failOnListing = true;
+    f.midi.onOpen = [] { throw std::runtime_error("Open failed"); };
     f.restart();
-    QCOMPARE(f.errors, QStringList({"No devices"}));
+    f.midi.onOpen = nullptr;
+    QCOMPARE(f.errors, QStringList({"Open failed"}));
     QVERIFY(f.window->isWindow());
     // Whatever the start left undone, every later handler is safe: the port was never
     // opened (handle 0) and no melody is selected.
@@ -305,7 +295,7 @@ private slots:
                           "msg @0 90 3C 7F 00", "sleep 800", "msg @0 80 3C 7F 00",
                           "msg @0 C0 00 00 00", "port-volume @0 65535", "device-volume 65535 65535",
                           "msg @0 90 45 7F 00", "sleep 1000", "msg @0 80 45 7F 00"}));
-    QCOMPARE(f.errors, QStringList({"No devices"}));
+    QCOMPARE(f.errors, QStringList({"Open failed"}));
   }
 
   // What is drawn, not the label's text: the whole reading, its last letter included,

@@ -87,6 +87,45 @@ private slots:
     QCOMPARE(outputMenu(f)->findChildren<QActionGroup*>().size(), 1);
   }
 
+  // From the start, before the first activation: the window's menu reaches the submenu,
+  // which lists every device with the one in use checked, and nothing without devices.
+  void fromTheStartTheMenuListsTheDevicesWithTheFirstChecked_data() {
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("two") << QStringList({"Synth A", "Port B"})
+                         << QStringList({"* Synth A", "  Port B"});
+    QTest::newRow("none") << QStringList() << QStringList();
+  }
+  void fromTheStartTheMenuListsTheDevicesWithTheFirstChecked() {
+    QFETCH(QStringList, devices);
+    QFETCH(QStringList, entries);
+    WindowFixture f;
+    f.midi.devices.clear();
+    for (const QString& name : devices)
+      f.midi.devices.push_back(name.toStdString());
+    f.restart();
+    QAction* entry = outputMenu(f)->menuAction();
+    QVERIFY(f.w().popupMenu()->menu()->actions().contains(entry));
+    QVERIFY(entry->isVisible() && entry->isEnabled());
+    QCOMPARE(entry->text(), QString("MIDI-Ausgang"));
+    QCOMPARE(openMenu(f), entries);
+  }
+
+  // The devices are read as the menu opens: a failure there is reported, the menu shows
+  // nothing, and the port in use plays on.
+  void aListingThatFailsAsTheMenuOpensIsReported() {
+    WindowFixture f;
+    f.activate();
+    f.midi.failOnListing = true;
+    QCOMPARE(openMenu(f), QStringList());
+    QCOMPARE(f.take(), QStringList({"devices", "error No devices"}));
+    f.midi.failOnListing = false;
+    f.pressKey(60);
+    QCOMPARE(f.take(),
+             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
+                          NoteOnEntry(60), "sleep 800", NoteOffEntry(60)}));
+  }
+
   // --output as the core gets it before the window: that device opens in place of
   // device 0, and takes the first activation's volumes.
   void theCommandLineChoiceOpensAtTheStart() {
@@ -96,7 +135,7 @@ private slots:
     f.window.reset();
     f.take();
     f.restart();
-    QCOMPARE(f.take(), QStringList({"devices", "devices", "open 2", "msg @83 C0 00 00 00"}));
+    QCOMPARE(f.take(), QStringList({"devices", "open 2", "msg @83 C0 00 00 00"}));
     QCOMPARE(f.activate(), QStringList({"device-volume @2 65535 65535", "port-volume @83 65535",
                                         "device-volume @2 65535 65535"}));
     f.pressKey(60);
@@ -112,11 +151,10 @@ private slots:
     QTest::addColumn<QStringList>("expected");
     const QStringList two = {"Recording synth", "Port A"};
     QTest::newRow("gone") << QStringList({"Recording synth"})
-                          << QStringList({"devices", "devices", "open 0", "msg C0 00 00 00"});
+                          << QStringList({"devices", "open 0", "msg C0 00 00 00"});
     QTest::newRow("will not open")
         << two
-        << QStringList(
-               {"devices", "devices", "open 1", "msg @0 C0 00 00 00", "close @0", "open 0"}) +
+        << QStringList({"devices", "open 1", "msg @0 C0 00 00 00", "close @0", "open 0"}) +
                instrumentOn("", 0).mid(0, 2) + QStringList({"device-volume 32000 32000"});
   }
   void aCommandLineChoiceThatFailsGivesDeviceZero() {
