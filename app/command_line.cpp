@@ -3,8 +3,8 @@
 #include "app/device_listing.h"
 #include "app/port_choice.h"
 #include "audio/audio_driver_names.h"
-#include "midi/system_midi_input.h"
-#include "sound/system_midi_output.h"
+#include "midi/system_midi_inputs.h"
+#include "outputs/program_outputs.h"
 #include "synth/soundfont_check.h"
 
 #include <QCommandLineParser>
@@ -31,6 +31,18 @@ std::string joined(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     text += (text.empty() ? "" : ", ") + name;
   return text.empty() ? "none" : text;
+}
+
+// The whole name of the port that the option's value names among names, as --output
+// and --input both take it; else the exit status after saying why none fits.
+std::optional<int> resolvePort(const std::vector<std::string>& names, const QString& wanted,
+                               const std::string& kind, std::string& name) {
+  const std::variant<unsigned, std::string> found =
+      findPort(names, wanted.toLocal8Bit().toStdString(), kind);
+  if (const std::string* problem = std::get_if<std::string>(&found))
+    return refuse(*problem);
+  name = names[std::get<unsigned>(found)];
+  return std::nullopt;
 }
 
 } // namespace
@@ -114,30 +126,24 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   }
 
   if (parser.isSet(listDevicesOption)) {
-    SystemMidiOutput output(options);
-    SystemMidiInput inputs;
-    std::fputs(listDevices(output).c_str(), stdout);
-    std::fputs(listInputs(inputs.portNames()).c_str(), stdout);
+    ProgramOutputs outputs(options);
+    SystemMidiInputs inputs;
+    std::fputs(listDevices(outputs).c_str(), stdout);
+    std::fputs(listInputs(inputs.names()).c_str(), stdout);
     return 0;
   }
-  choices.outputDevice = 0;
   if (parser.isSet(output)) {
     // Only the names: the built-in synthesizer is not made here.
-    SystemMidiOutput outputs(options);
-    const std::variant<unsigned, std::string> found = findPort(
-        outputs.deviceNames(), parser.value(output).toLocal8Bit().toStdString(), "MIDI output");
-    if (const std::string* problem = std::get_if<std::string>(&found))
-      return refuse(*problem);
-    choices.outputDevice = std::get<unsigned>(found);
+    ProgramOutputs outputs(options);
+    if (const std::optional<int> refused =
+            resolvePort(outputs.names(), parser.value(output), "MIDI output", choices.outputPort))
+      return refused;
   }
   if (parser.isSet(input)) {
-    SystemMidiInput inputs;
-    const std::vector<std::string> names = inputs.portNames();
-    const std::variant<unsigned, std::string> found =
-        findPort(names, parser.value(input).toLocal8Bit().toStdString(), "MIDI input");
-    if (const std::string* problem = std::get_if<std::string>(&found))
-      return refuse(*problem);
-    choices.inputPort = names[std::get<unsigned>(found)];
+    SystemMidiInputs inputs;
+    if (const std::optional<int> refused =
+            resolvePort(inputs.names(), parser.value(input), "MIDI input", choices.inputPort))
+      return refused;
   }
   return std::nullopt;
 }

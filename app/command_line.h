@@ -10,8 +10,8 @@ namespace sonvirel {
 // What the command line chooses for the start.
 struct StartChoices {
   BuiltinSynthOptions synth;
-  unsigned outputDevice = 0; // --output; 0: the built-in synthesizer
-  std::string inputPort;     // --input, by its whole name; empty: none
+  std::string outputPort; // --output, by its whole name; empty: the built-in synthesizer
+  std::string inputPort;  // --input, by its whole name; empty: none
 };
 
 // Reads the command line, and SONVIREL_SOUNDFONT where no --soundfont is given, into

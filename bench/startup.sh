@@ -33,7 +33,7 @@ mkdir -p "$work"
 export QT_QPA_PLATFORM=xcb
 
 # grep reads all of it: an early exit would break the pipe and fail the test.
-if nm -C "$exe" 2>/dev/null | grep -c "SystemMidiOutput::prepareBuiltinSynth" >/dev/null; then
+if nm -C "$exe" 2>/dev/null | grep -c "ProgramOutputs::prepareBuiltinSynth" >/dev/null; then
   synth="built-in synthesizer in the executable"
 else
   synth="NO built-in synthesizer in the executable (it starts silent)"

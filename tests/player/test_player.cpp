@@ -24,8 +24,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 QStringList note(int n, int ms) {
   return {NoteOnEntry(n), QString("sleep %1").arg(ms), NoteOffEntry(n)};
@@ -181,7 +180,7 @@ private slots:
       f.postKeyPress(72);
     });
     f.click(f.w().playStopButton());
-    const QStringList orgel = {"msg C0 30 00 00", "port-volume 65535", "device-volume 65535 65535"};
+    const QStringList orgel = {"msg C0 30 00 00", "device-volume 65535 65535"};
     QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), "sleep 720", NoteOffEntry(60)}) +
                            orgel + orgel + note(72, 800) + note(62, 720));
     expectIdle(f);

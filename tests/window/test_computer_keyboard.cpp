@@ -27,8 +27,7 @@ QString hex(int note) { return QString("%1").arg(note, 2, 16, QChar('0')).toUppe
 QString on(int note) { return "msg 90 " + hex(note) + " 7F 00"; }
 QString off(int note) { return "msg 80 " + hex(note) + " 7F 00"; }
 // The first instrument at full volume, centred, as before every click on a key.
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 // Where the keys go: the control with the focus, or the window.
 QWidget* receiver(WindowFixture& f) {
@@ -245,7 +244,7 @@ private slots:
     // Space on a focused button clicks it and sounds no note.
     w.muteButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.muteButton(), Qt::Key_Space);
-    QCOMPARE(f.take(), QStringList({"port-volume 0", "device-volume 0 0"}));
+    QCOMPARE(f.take(), QStringList({"device-volume 0 0"}));
     QCOMPARE(w.volumeBar()->position(), 0);
     QTest::keyClick(w.muteButton(), Qt::Key_Space);
     f.take();

@@ -17,8 +17,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 // Lets the GUI thread run what waits for it, as its event loop would.
 void letTheWindowPaint() { QCoreApplication::sendPostedEvents(); }
