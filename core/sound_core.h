@@ -49,7 +49,7 @@ public:
 
   // The outputs' names, the built-in synthesizer first.
   std::vector<std::string> deviceNames() { return port_.names(); }
-  // Opens the port on the chosen device; ends the MIDI input, then closes the port.
+  // Opens the port on the chosen output; ends the MIDI input, then closes the port.
   void start();
   void end();
 

@@ -102,7 +102,7 @@ private slots:
     expectIdle(f);
     // Played again: the lines are replaced, not extended, and the log is the same.
     f.click(f.w().playStopButton());
-    QCOMPARE(f.take().size(), 21);
+    QCOMPARE(f.take().size(), 20);
   }
 
   // "Stop" at a point of a playback: the line in progress ends, then a melody silences
@@ -149,8 +149,9 @@ private slots:
     f.click(f.w().playStopButton());
     const QStringList log = f.take();
     QCOMPARE(log, instrument + digitsTune(50));
-    QCOMPARE(log.mid(3, 3), note(64, 200));          // "3": 330 Hz
-    QCOMPARE(log.mid(3 + 32 * 3, 3), note(61, 200)); // the 33rd digit, the only "0"
+    const auto start = instrument.size();
+    QCOMPARE(log.mid(start, 3), note(64, 200));          // "3": 330 Hz
+    QCOMPARE(log.mid(start + 32 * 3, 3), note(61, 200)); // the 33rd digit, the only "0"
     expectIdle(f);
   }
 
@@ -224,7 +225,7 @@ private slots:
     f.click(f.w().playStopButton());
     QVERIFY(application::quitRequested());
     QVERIFY(!endedEarly);
-    QCOMPARE(f.take().size(), 21); // the whole melody
+    QCOMPARE(f.take().size(), 20); // the whole melody
     QVERIFY(f.window->isVisible());
   }
 
@@ -252,7 +253,7 @@ private slots:
     // Picked again, it plays.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
     f.click(f.w().playStopButton());
-    QCOMPARE(f.take().size(), 21);
+    QCOMPARE(f.take().size(), 20);
   }
 
   // A failed playback ends as a stopped one, then reports.

@@ -8,10 +8,12 @@ namespace {
 
 class RecordingPort final : public MidiOutputPort {
 public:
-  RecordingPort(CallLog& log, unsigned place, const std::function<void()>& onSend)
-      : log_(log), mark_(place == 0 ? QString() : QString("@%1 ").arg(place)), onSend_(onSend) {}
+  RecordingPort(CallLog& log, unsigned place, const RecordingMidiOutputs& outputs)
+      : log_(log), mark_(place == 0 ? QString() : QString("@%1 ").arg(place)), outputs_(outputs) {}
   ~RecordingPort() override {
     log_.add(mark_.isEmpty() ? QString("close") : "close " + mark_.trimmed());
+    if (outputs_.onClose)
+      outputs_.onClose();
   }
 
   void send(ShortMessage message) override {
@@ -21,8 +23,8 @@ public:
     };
     log_.add("msg " + mark_ + hex(message.status) + " " + hex(message.data1) + " " +
              hex(message.data2) + " 00");
-    if (onSend_)
-      onSend_();
+    if (outputs_.onSend)
+      outputs_.onSend();
   }
 
   void setVolume(StereoVolume volume) override {
@@ -32,7 +34,7 @@ public:
 private:
   CallLog& log_;
   const QString mark_;
-  const std::function<void()>& onSend_;
+  const RecordingMidiOutputs& outputs_;
 };
 
 } // namespace
@@ -54,7 +56,7 @@ std::unique_ptr<MidiOutputPort> RecordingMidiOutputs::open(const std::string& na
   log_.add(QString("open %1").arg(place));
   if (std::find(unopenable.begin(), unopenable.end(), place) != unopenable.end())
     return nullptr;
-  return std::make_unique<RecordingPort>(log_, place, onSend);
+  return std::make_unique<RecordingPort>(log_, place, *this);
 }
 
 QString NoteOnEntry(int note) {

@@ -21,8 +21,10 @@ public:
 
   // Names of the outputs it pretends to have; the first is the default.
   std::vector<std::string> devices{"Recording synth"};
-  // Hooks for tests that make a send or the listing fail.
+  // Hooks for tests that look at the moment of a call or make a send or the listing
+  // fail. onClose runs as a port closes, in its destructor: it must not throw.
   std::function<void()> onSend;
+  std::function<void()> onClose;
   bool failOnListing = false;
   // Listed outputs that will not open, as a port taken by another program.
   std::vector<unsigned> unopenable;

@@ -260,7 +260,7 @@ private slots:
     f.take();
     QTest::keyClick(w.keyboard(), Qt::Key_Left);
     QTest::keyClick(w.keyboard(), Qt::Key_Space);
-    QCOMPARE(f.take().mid(3), QStringList({on(59), "sleep 800", off(59)}));
+    QCOMPARE(f.take().mid(instrument.size()), QStringList({on(59), "sleep 800", off(59)}));
     // F1 opens the help, Esc still ends the program.
     QTest::keyClick(w.keyboard(), Qt::Key_F1);
     auto* help = f.window->findChild<QWidget*>("helpWindow");
@@ -407,7 +407,7 @@ private slots:
     // Right after the melody's first note begins its wait.
     const qsizetype at = log.indexOf(QRegularExpression("sleep \\d+"));
     QVERIFY(at > 0 && log.at(at - 1).startsWith("msg 90"));
-    QCOMPARE(log.mid(at + 1, 5), instrument + QStringList({on(53), off(53)}));
+    QCOMPARE(log.mid(at + 1, instrument.size() + 2), instrument + QStringList({on(53), off(53)}));
     QCOMPARE(lit, QColor(Qt::blue));
   }
 };

@@ -144,7 +144,8 @@ private slots:
     f.take();
     f.click(w.playStopButton());
     const QStringList log = f.take();
-    QCOMPARE(log.mid(3, 3), QStringList({"msg 90 3C 7F 00", "sleep 720", "msg 90 48 64 00"}));
+    QCOMPARE(log.mid(instrument.size(), 3),
+             QStringList({"msg 90 3C 7F 00", "sleep 720", "msg 90 48 64 00"}));
     QCOMPARE(duringWait, QColor(Qt::blue));
     QVERIFY(!head);
   }

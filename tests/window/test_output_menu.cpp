@@ -95,8 +95,7 @@ private slots:
     f.take();
     f.restart();
     QCOMPARE(f.take(), QStringList({"devices", "devices", "open 2", "msg @2 C0 00 00 00"}));
-    QCOMPARE(f.activate(),
-             QStringList({"device-volume @2 65535 65535", "device-volume @2 65535 65535"}));
+    QCOMPARE(f.activate(), QStringList({"device-volume @2 65535 65535"}));
     f.pressKey(60);
     // Whether the port is still there, before it sounds.
     QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@2 ") +
