@@ -3,9 +3,9 @@
 #include "app/device_listing.h"
 #include "app/port_choice.h"
 #include "audio/audio_driver_names.h"
-#include "midi/system_midi_input.h"
+#include "midi/system_midi_inputs.h"
+#include "outputs/program_outputs.h"
 #include "player/melody_file.h"
-#include "sound/system_midi_output.h"
 #include "synth/soundfont_check.h"
 
 #include <QCommandLineParser>
@@ -98,38 +98,40 @@ Outcome chooseAudioDriver(const Reading& reading, const QCommandLineOption& opti
 Outcome printDevices(const Reading& reading, const QCommandLineOption& option) {
   if (!reading.parser.isSet(option))
     return std::nullopt;
-  SystemMidiOutput output(reading.choices.synth);
-  SystemMidiInput inputs;
-  std::fputs(listDevices(output).c_str(), stdout);
-  std::fputs(listInputs(inputs.portNames()).c_str(), stdout);
+  ProgramOutputs outputs(reading.choices.synth);
+  SystemMidiInputs inputs;
+  std::fputs(listDevices(outputs).c_str(), stdout);
+  std::fputs(listInputs(inputs.names()).c_str(), stdout);
   return 0;
+}
+
+// The whole name of the port that the option's value names among names, as --output
+// and --input both take it; else the exit status after saying why none fits.
+Outcome resolvePort(const std::vector<std::string>& names, const QString& wanted,
+                    const std::string& kind, std::string& name) {
+  const std::variant<unsigned, std::string> found =
+      findPort(names, wanted.toLocal8Bit().toStdString(), kind);
+  if (const std::string* problem = std::get_if<std::string>(&found))
+    return refuse(*problem);
+  name = names[std::get<unsigned>(found)];
+  return std::nullopt;
 }
 
 Outcome chooseOutput(const Reading& reading, const QCommandLineOption& option) {
   if (!reading.parser.isSet(option))
     return std::nullopt;
   // Only the names: the built-in synthesizer is not made here.
-  SystemMidiOutput outputs(reading.choices.synth);
-  const std::variant<unsigned, std::string> found =
-      findPort(outputs.deviceNames(), reading.parser.value(option).toLocal8Bit().toStdString(),
-               "MIDI output");
-  if (const std::string* problem = std::get_if<std::string>(&found))
-    return refuse(*problem);
-  reading.choices.outputDevice = std::get<unsigned>(found);
-  return std::nullopt;
+  ProgramOutputs outputs(reading.choices.synth);
+  return resolvePort(outputs.names(), reading.parser.value(option), "MIDI output",
+                     reading.choices.outputPort);
 }
 
 Outcome chooseInput(const Reading& reading, const QCommandLineOption& option) {
   if (!reading.parser.isSet(option))
     return std::nullopt;
-  SystemMidiInput inputs;
-  const std::vector<std::string> names = inputs.portNames();
-  const std::variant<unsigned, std::string> found =
-      findPort(names, reading.parser.value(option).toLocal8Bit().toStdString(), "MIDI input");
-  if (const std::string* problem = std::get_if<std::string>(&found))
-    return refuse(*problem);
-  reading.choices.inputPort = names[std::get<unsigned>(found)];
-  return std::nullopt;
+  SystemMidiInputs inputs;
+  return resolvePort(inputs.names(), reading.parser.value(option), "MIDI input",
+                     reading.choices.inputPort);
 }
 
 Outcome startPlaying(const Reading& reading, const QCommandLineOption& option) {

@@ -12,8 +12,8 @@ namespace sonvirel {
 // What the command line chooses for the start.
 struct StartChoices {
   BuiltinSynthOptions synth;
-  unsigned outputDevice = 0;                  // --output; 0: the built-in synthesizer
-  std::string inputPort;                      // --input, by its whole name; empty: none
+  std::string outputPort; // --output, by its whole name; empty: the built-in synthesizer
+  std::string inputPort;  // --input, by its whole name; empty: none
   std::shared_ptr<const OpenedMelody> melody; // FILE, read; null: none
   enum class Start { Idle, Play, Practice };
   Start start = Start::Idle; // --play, --practice: the chosen melody, FILE's if given

@@ -17,11 +17,12 @@ std::string withRealPath(const std::string& path) {
 
 } // namespace
 
-std::string listDevices(SystemMidiOutput& output) {
-  const std::vector<std::string> names = output.deviceNames();
+std::string listDevices(ProgramOutputs& outputs) {
+  const std::vector<std::string> names = outputs.names();
   std::string text = "0: " + names.front() + "\n";
-  const std::optional<MidiHandle> handle = output.open(0);
-  if (const std::shared_ptr<BuiltinSynth> synth = output.openSynth()) {
+  // Open while it is asked; closed again at the end.
+  const std::unique_ptr<MidiOutputPort> builtin = outputs.open(outputs.defaultName());
+  if (const std::shared_ptr<BuiltinSynth> synth = outputs.openSynth()) {
     text += "   soundfont: " +
             (synth->soundfont().empty() ? "none" : withRealPath(synth->soundfont())) + "\n";
     text +=
@@ -29,8 +30,6 @@ std::string listDevices(SystemMidiOutput& output) {
     if (!synth->silentReason().empty())
       text += "   silent: " + synth->silentReason() + "\n";
   }
-  if (handle)
-    output.close(*handle);
   for (std::size_t device = 1; device < names.size(); ++device)
     text += std::to_string(device) + ": " + names[device] + "\n";
   return text;

@@ -2,7 +2,8 @@
 #include "app/note_on_probe.h"
 #include "audio/audio_environment.h"
 #include "core/sound_core.h"
-#include "midi/system_midi_input.h"
+#include "midi/system_midi_inputs.h"
+#include "outputs/program_outputs.h"
 #include "platform/application.h"
 #include "platform/display_environment.h"
 #include "platform/error_box.h"
@@ -10,7 +11,6 @@
 #include "platform/termination_signals.h"
 #include "platform/waits.h"
 #include "sound/instruments.h"
-#include "sound/system_midi_output.h"
 #include "window/accessible_roles.h"
 #include "window/main_window.h"
 
@@ -34,18 +34,19 @@ int main(int argc, char** argv) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   // Loads the soundfont in the background while the window is built.
-  SystemMidiOutput output(synthOptions);
-  output.prepareBuiltinSynth();
+  ProgramOutputs outputs(synthOptions);
+  outputs.prepareBuiltinSynth();
   ErrorBox errorBox;
   GuardedApplication app(argc, argv, errorBox);
   application::setTitle("Sonvirel");
   // Before any widget: Qt keeps the first accessible interface it makes for one.
   installAccessibleRoles();
   SystemWaits waits;
-  SystemMidiInput input;
-  SoundCore core(output, waits, {}, &input);
+  SystemMidiInputs inputs;
+  SoundCore core(outputs, waits, {}, &inputs);
   // Before the window, which starts the core on them.
-  core.chooseOutput(choices.outputDevice);
+  if (!choices.outputPort.empty())
+    core.chooseOutput(choices.outputPort);
   core.chooseInput(choices.inputPort);
 
   // Before the window, whose "Mitspielen" shows it checked.
@@ -71,6 +72,6 @@ int main(int argc, char** argv) {
     core.stopMelody();
     application::requestQuit();
   });
-  // On return the window goes first, which closes the port, then the core and the output.
+  // On return the window goes first, which closes the port, then the core and the outputs.
   return app.exec();
 }

@@ -41,7 +41,7 @@ command -v vmpk >/dev/null || vmpk=no
 . "$here/versus_vmpk_common.sh"
 
 # grep reads all of it: an early exit would break the pipe and fail the test.
-if nm -C "$exe" 2>/dev/null | grep -c "SystemMidiOutput::prepareBuiltinSynth" >/dev/null; then
+if nm -C "$exe" 2>/dev/null | grep -c "ProgramOutputs::prepareBuiltinSynth" >/dev/null; then
   synth="built-in synthesizer in the executable"
 else
   synth="NO built-in synthesizer in the executable (it starts silent)"

@@ -5,15 +5,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace sonvirel::bench {
 
 using Clock = std::chrono::steady_clock;
 
-// A one-device output that only notes when each note-on and note-off left, so that the
+// A single output that only notes when each note-on and note-off left, so that the
 // measurement costs no more than reading the clock.
-class TimestampingMidiOutput final : public MidiOutput {
+class TimestampingMidiOutput final : public MidiOutputs {
 public:
   struct Note {
     Clock::time_point at;
@@ -25,9 +27,12 @@ public:
     noteOffs.reserve(1 << 16);
   }
 
-  std::vector<std::string> deviceNames() override { return {"Timestamps"}; }
-  std::optional<MidiHandle> open(unsigned) override { return 1; }
-  void send(MidiHandle, ShortMessage m) override {
+  std::string defaultName() override { return "Timestamps"; }
+  std::vector<std::string> names() override { return {defaultName()}; }
+  std::unique_ptr<MidiOutputPort> open(const std::string&) override {
+    return std::make_unique<Port>(*this);
+  }
+  void note(ShortMessage m) {
     const auto now = Clock::now();
     const int key = m.data1 & 0x7F;
     switch (m.status & 0xF0) {
@@ -41,11 +46,20 @@ public:
       break;
     }
   }
-  void setVolume(VolumeTarget, StereoVolume) override {}
-  void close(MidiHandle) override {}
 
   std::vector<Note> noteOns;
   std::vector<Note> noteOffs;
+
+private:
+  class Port final : public MidiOutputPort {
+  public:
+    explicit Port(TimestampingMidiOutput& output) : output_(output) {}
+    void send(ShortMessage m) override { output_.note(m); }
+    void setVolume(StereoVolume) override {}
+
+  private:
+    TimestampingMidiOutput& output_;
+  };
 };
 
 inline double microseconds(Clock::duration d) {

@@ -1,6 +1,5 @@
 #include "core/midi_keyboard.h"
 
-#include "midi/midi_input.h"
 #include "sound/playback_state.h"
 
 #include <algorithm>
@@ -8,10 +7,10 @@
 
 namespace sonvirel {
 
-MidiKeyboard::MidiKeyboard(MidiInput* input, MidiPort& port, NoteDisplay& display,
+MidiKeyboard::MidiKeyboard(MidiInputs* inputs, MidiPort& port, NoteDisplay& display,
                            const PlaybackState& playback, std::function<void()> onConnected,
                            std::function<void(NoteNumber)> onStruck)
-    : input_(input), display_(display), playback_(playback), onConnected_(std::move(onConnected)),
+    : inputs_(inputs), display_(display), playback_(playback), onConnected_(std::move(onConnected)),
       onStruck_(std::move(onStruck)), live_(port, [this] {
         QMetaObject::invokeMethod(
             &guiThread_, [this] { live_.showChanges(display_, !playback_.active()); },
@@ -24,14 +23,14 @@ MidiKeyboard::MidiKeyboard(MidiInput* input, MidiPort& port, NoteDisplay& displa
 MidiKeyboard::~MidiKeyboard() { disconnect(); }
 
 std::vector<std::string> MidiKeyboard::names() {
-  return input_ ? input_->portNames() : std::vector<std::string>{};
+  return inputs_ ? inputs_->names() : std::vector<std::string>{};
 }
 
 bool MidiKeyboard::choose(const std::string& name) {
   disconnect();
   watch_.stop();
   chosen_.clear();
-  if (name.empty() || !input_)
+  if (name.empty() || !inputs_)
     return name.empty();
   chosen_ = name;
   // Before the start the output port is not open yet: start() connects.
@@ -62,16 +61,13 @@ void MidiKeyboard::end() {
 }
 
 bool MidiKeyboard::connect() {
-  filter_ = MidiInputFilter();
-  connected_ = input_->open(chosen_, [this](std::span<const std::uint8_t> bytes) {
-    if (const std::optional<ShortMessage> message = filter_.take(bytes)) {
-      live_.receive(*message);
-      strike(*message);
-    }
+  open_ = inputs_->open(chosen_, [this](ShortMessage message) {
+    live_.receive(message);
+    strike(message);
   });
-  if (connected_ && onConnected_)
+  if (open_ && onConnected_)
     onConnected_();
-  return connected_;
+  return open_ != nullptr;
 }
 
 void MidiKeyboard::strike(const ShortMessage& message) {
@@ -84,23 +80,22 @@ void MidiKeyboard::strike(const ShortMessage& message) {
 }
 
 void MidiKeyboard::disconnect() {
-  if (!connected_)
+  if (!open_)
     return;
-  input_->close();
-  connected_ = false;
+  open_.reset();
   live_.silence();
   live_.showChanges(display_, !playback_.active());
 }
 
 void MidiKeyboard::watch() {
-  const std::vector<std::string> now = input_->portNames();
+  const std::vector<std::string> now = inputs_->names();
   const bool there = std::find(now.begin(), now.end(), chosen_) != now.end();
-  if (connected_ && !there) {
+  if (open_ && !there) {
     disconnect();
     std::fprintf(stderr,
                  "Sonvirel: the MIDI input \"%s\" has gone; it is played again when it returns.\n",
                  chosen_.c_str());
-  } else if (!connected_ && there && connect()) {
+  } else if (!open_ && there && connect()) {
     std::fprintf(stderr, "Sonvirel: the MIDI input \"%s\" is back.\n", chosen_.c_str());
   }
 }

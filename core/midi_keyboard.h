@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/midi_input_filter.h"
+#include "midi/midi_input.h"
 #include "notation/note_number.h"
 #include "sound/live_notes.h"
 
@@ -8,18 +8,18 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sonvirel {
 
-class MidiInput;
 class MidiPort;
 class NoteDisplay;
 class PlaybackState;
 
-// A MIDI keyboard played into the program: the chosen input port, each message passed
-// on at once on the input's own thread (LiveNotes), what it lights shown when the GUI
+// A MIDI keyboard played into the program: the chosen input port, each message it hands
+// over passed on at once on the input's own thread (LiveNotes), what it lights shown when the GUI
 // thread gets to it, and the port watched while chosen, so that one unplugged is taken
 // up again when it returns. Everything but the messages runs on the GUI thread.
 class MidiKeyboard {
@@ -30,7 +30,7 @@ public:
   // Without an input no keyboard can be chosen. onConnected runs each time a port is
   // taken up: the core sends the instrument then. onStruck gets each key struck, on the
   // GUI thread, while passStrikes is on.
-  MidiKeyboard(MidiInput* input, MidiPort& port, NoteDisplay& display,
+  MidiKeyboard(MidiInputs* inputs, MidiPort& port, NoteDisplay& display,
                const PlaybackState& playback, std::function<void()> onConnected,
                std::function<void(NoteNumber)> onStruck = {});
   ~MidiKeyboard();
@@ -49,7 +49,7 @@ public:
   const std::string& chosen() const { return chosen_; }
   // Whether keys struck from now on go to onStruck: a play-along waits for them.
   void passStrikes(bool on) { passStrikes_.store(on); }
-  bool connected() const { return connected_; }
+  bool connected() const { return open_ != nullptr; }
 
 private:
   bool connect();
@@ -58,7 +58,7 @@ private:
   void disconnect();
   void watch();
 
-  MidiInput* const input_;
+  MidiInputs* const inputs_;
   NoteDisplay& display_;
   const PlaybackState& playback_;
   const std::function<void()> onConnected_;
@@ -66,9 +66,8 @@ private:
   std::atomic<bool> passStrikes_{false};
   std::string chosen_; // empty: none
   bool started_ = false;
-  bool connected_ = false;
-  MidiInputFilter filter_; // the input's thread's own
-  QObject guiThread_;      // where the input asks for showing; its requests go with it
+  std::unique_ptr<MidiInputPort> open_; // null while not connected
+  QObject guiThread_;                   // where the input asks for showing; its requests go with it
   LiveNotes live_;
   QTimer watch_;
 };

@@ -4,16 +4,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace sonvirel {
 
-SoundCore::SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder, MidiInput* input)
-    : waits_(waits), port_(output), settings_(port_, display_, playback_),
+namespace {
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, MidiInputs* inputs)
+    : waits_(waits), port_(outputs), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
       player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
+      builtin_(port_.defaultName()), output_(builtin_),
       // What a keyboard plays sounds with the chosen instrument.
       keyboard_(
-          input, port_, display_, playback_, [this] { settings_.applyInstrument(); },
+          inputs, port_, display_, playback_, [this] { settings_.applyInstrument(); },
           // A play-along waits for what the MIDI keyboard plays too.
           [this](NoteNumber note) { player_.pupilPlayed(note, 0); }) {}
 
@@ -36,45 +46,35 @@ void SoundCore::start() {
 }
 
 void SoundCore::openChosenOutput() {
-  if (chosenDevice_ == 0) {
-    port_.open();
+  if (output_ == builtin_) {
+    port_.open(builtin_);
     return;
   }
-  const std::vector<std::string> names = port_.deviceNames();
-  if (chosenDevice_ >= names.size()) {
-    port_.open();
-    tellFallBack("MIDI output " + std::to_string(chosenDevice_) + " is not there");
+  if (!listed(port_.names(), output_)) {
+    const std::string gone = std::exchange(output_, builtin_);
+    port_.open(builtin_);
+    tellFallBack("the MIDI output '" + gone + "' is not there");
     return;
   }
-  outputName_ = names[chosenDevice_];
-  if (!port_.open(chosenDevice_))
-    fallBack("the MIDI output '" + outputName_ + "' will not open");
+  if (!port_.open(output_))
+    fallBack("the MIDI output '" + output_ + "' will not open");
 }
 
-bool SoundCore::chooseOutput(unsigned device) {
+bool SoundCore::chooseOutput(const std::string& name) {
   if (!started_) {
-    chosenDevice_ = device;
+    output_ = name;
     return true;
   }
-  // The one in use again: closing the built-in synthesizer would unload its soundfont.
-  if (device == 0 && port_.device() == 0 && outputName_.empty())
-    return true;
-  if (device == 0) {
-    outputName_.clear();
-    port_.switchTo(0);
-    settings_.applyInstrument();
-    return true;
-  }
-  const std::vector<std::string> names = port_.deviceNames();
-  if (device >= names.size()) {
-    fallBack("MIDI output " + std::to_string(device) + " is not there any more");
+  if (name != builtin_ && !listed(port_.names(), name)) {
+    fallBack("the MIDI output '" + name + "' is not there any more");
     return false;
   }
-  if (device == port_.device() && names[device] == outputName_)
+  // The one in use again: closing the built-in synthesizer would unload its soundfont.
+  if (name == output_)
     return true;
-  outputName_ = names[device];
-  if (!port_.switchTo(device)) {
-    fallBack("the MIDI output '" + outputName_ + "' will not open");
+  output_ = name;
+  if (!port_.switchTo(name) && name != builtin_) {
+    fallBack("the MIDI output '" + name + "' will not open");
     return false;
   }
   settings_.applyInstrument();
@@ -87,37 +87,27 @@ void SoundCore::tellFallBack(const std::string& why) {
 
 void SoundCore::fallBack(const std::string& why) {
   tellFallBack(why);
-  outputName_.clear();
-  port_.switchTo(0);
+  output_ = builtin_;
+  port_.switchTo(builtin_);
   settings_.applyInstrument();
 }
 
 SoundCore::Outputs SoundCore::outputs() {
-  Outputs outputs{port_.deviceNames(), 0};
+  Outputs outputs{port_.names(), {}};
   keepOutput(outputs.names);
-  outputs.current = port_.device();
+  outputs.current = output_;
   return outputs;
 }
 
 void SoundCore::keepOutput() {
-  // Device 0 is always there: the usual case asks nothing of the system.
-  if (!outputName_.empty())
-    keepOutput(port_.deviceNames());
+  // The built-in synthesizer is always there: the usual case asks nothing of the system.
+  if (output_ != builtin_)
+    keepOutput(port_.names());
 }
 
 void SoundCore::keepOutput(const std::vector<std::string>& names) {
-  if (outputName_.empty())
-    return;
-  const unsigned device = port_.device();
-  if (device < names.size() && names[device] == outputName_)
-    return;
-  const auto moved = std::find(names.begin(), names.end(), outputName_);
-  if (moved == names.end()) {
-    fallBack("the MIDI output '" + outputName_ + "' has gone");
-    return;
-  }
-  // Another port went: the same one, under its new number.
-  chooseOutput(static_cast<unsigned>(moved - names.begin()));
+  if (output_ != builtin_ && !listed(names, output_))
+    fallBack("the MIDI output '" + output_ + "' has gone");
 }
 
 void SoundCore::playKey(NoteNumber note) {

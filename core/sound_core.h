@@ -16,8 +16,8 @@
 
 namespace sonvirel {
 
-class MidiInput;
-class MidiOutput;
+class MidiInputs;
+class MidiOutputs;
 class Waits;
 
 // What the program plays and with what: the port, the sound settings, the notes and the
@@ -39,8 +39,8 @@ public:
 
   // The melody scripts are looked up in melodyFolder; empty: the built-in ones. Without
   // an input no MIDI keyboard can be chosen.
-  SoundCore(MidiOutput& output, Waits& waits, QString melodyFolder = {},
-            MidiInput* input = nullptr);
+  SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder = {},
+            MidiInputs* inputs = nullptr);
   SoundCore(const SoundCore&) = delete;
   SoundCore& operator=(const SoundCore&) = delete;
 
@@ -48,20 +48,20 @@ public:
   // its construction to its destruction.
   void showOn(CoreDisplay* display) { display_.target = display; }
 
-  // Opens the port on the chosen device; ends the MIDI input, then closes the port.
+  // Opens the port on the chosen output; ends the MIDI input, then closes the port.
   void start();
   void end();
 
-  // The device to play through, numbered as outputs() has them. Before start()
-  // the one it opens; later a switch: note-off for every sounding note, close, open,
-  // then the instrument and the volumes. A device that is not there or will not open
-  // gives the built-in synthesizer (device 0), said on standard error; false then.
-  bool chooseOutput(unsigned device);
-  // The devices as they are now and the one played through. A chosen port that has
+  // The output to play through, by name. Before start() the one it opens; later a
+  // switch: note-off for every sounding note, close, open, then the instrument and the
+  // volume. An output that is not among the names or will not open gives the built-in
+  // synthesizer, said on standard error; false then.
+  bool chooseOutput(const std::string& name);
+  // The outputs as they are now and the one played through. A chosen port that has
   // gone meanwhile is given up for the built-in synthesizer here.
   struct Outputs {
     std::vector<std::string> names;
-    unsigned current = 0;
+    std::string current;
   };
   Outputs outputs();
 
@@ -122,7 +122,7 @@ public:
 private:
   void openChosenOutput();
   // Falls back to the built-in synthesizer when the chosen port is no longer among
-  // names; follows it when it only moved in the list.
+  // names.
   void keepOutput(const std::vector<std::string>& names);
   void keepOutput();
   void fallBack(const std::string& why);
@@ -152,8 +152,8 @@ private:
   std::bitset<128> pressing_;
   std::bitset<128> releasedWhilePressing_;
   bool started_ = false;
-  unsigned chosenDevice_ = 0; // what start() opens
-  std::string outputName_;    // the chosen system port's name; empty: device 0
+  const std::string builtin_; // the outputs' default: the built-in synthesizer
+  std::string output_;        // the chosen output's name: what start() opens
   int melody_ = -1;           // none, until the window's creation picks the first
   int toneLength_ = ToneLengths::First;
   MidiKeyboard keyboard_;

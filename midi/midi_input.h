@@ -1,27 +1,32 @@
 #pragma once
 
-#include <cstdint>
+#include "midi/short_message.h"
+
 #include <functional>
-#include <span>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sonvirel {
 
-// The MIDI inputs the program can play from, by name. What an open port receives goes
-// to the receiver on a thread of the input's own, one message at a time.
-class MidiInput {
+// One open MIDI input; closing it is destroying it. While it lives, what it receives
+// goes to its receiver as channel messages on channel 1, one at a time, on a thread of
+// the input's own; once the destructor returns the receiver is not called any more.
+class MidiInputPort {
 public:
-  using Receiver = std::function<void(std::span<const std::uint8_t> message)>;
+  virtual ~MidiInputPort() = default;
+};
 
-  virtual ~MidiInput() = default;
-  // Every input port's name, as it is now.
-  virtual std::vector<std::string> portNames() = 0;
-  // Closes the open port, if any, and opens the first of that name; false when none
-  // is there or it will not open.
-  virtual bool open(const std::string& name, Receiver receiver) = 0;
-  // After it returns, the receiver is not called any more.
-  virtual void close() = 0;
+// The MIDI inputs the program can play from, by name.
+class MidiInputs {
+public:
+  using Receiver = std::function<void(ShortMessage message)>;
+
+  virtual ~MidiInputs() = default;
+  // Every input's name, as it is now.
+  virtual std::vector<std::string> names() = 0;
+  // The first input of that name, open; null when none is there or it will not open.
+  virtual std::unique_ptr<MidiInputPort> open(const std::string& name, Receiver receiver) = 0;
 };
 
 } // namespace sonvirel

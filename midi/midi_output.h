@@ -3,40 +3,33 @@
 #include "midi/short_message.h"
 #include "midi/stereo_volume.h"
 
-#include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace sonvirel {
 
-// Handle of an opened output as open() hands it out; never 0.
-using MidiHandle = std::uint32_t;
-
-// Where a volume call goes: an open handle, or a device by its number.
-struct VolumeTarget {
-  enum class Kind { Handle, Device };
-  Kind kind;
-  std::uint32_t value;
-
-  static VolumeTarget handle(MidiHandle h) { return {Kind::Handle, h}; }
-  static VolumeTarget device(unsigned number) { return {Kind::Device, number}; }
+// One open MIDI output; closing it is destroying it. Nothing here reports back: a call
+// that fails simply has no effect, and none throws.
+class MidiOutputPort {
+public:
+  virtual ~MidiOutputPort() = default;
+  virtual void send(ShortMessage message) = 0;
+  // Volume and balance as a stereo volume; each port hears it as it can.
+  virtual void setVolume(StereoVolume volume) = 0;
 };
 
-// The MIDI outputs the program can play through, numbered from 0 in the order of
-// deviceNames(). Apart from the names and the open nothing here reports back: a call
-// on a handle that is not open, or one that fails, simply has no effect.
-class MidiOutput {
+// The MIDI outputs the program can play through, by name.
+class MidiOutputs {
 public:
-  virtual ~MidiOutput() = default;
-
-  // Every device's name, as it is now.
-  virtual std::vector<std::string> deviceNames() = 0;
-  // Nothing when the device is not there or will not open.
-  virtual std::optional<MidiHandle> open(unsigned device) = 0;
-  virtual void send(MidiHandle handle, ShortMessage message) = 0;
-  virtual void setVolume(VolumeTarget target, StereoVolume volume) = 0;
-  virtual void close(MidiHandle handle) = 0;
+  virtual ~MidiOutputs() = default;
+  // The output played through unless another is chosen: always there, and named
+  // without asking the system.
+  virtual std::string defaultName() = 0;
+  // Every output's name as it is now, defaultName() first.
+  virtual std::vector<std::string> names() = 0;
+  // The first output of that name, open; null when none is there or it will not open.
+  virtual std::unique_ptr<MidiOutputPort> open(const std::string& name) = 0;
 };
 
 } // namespace sonvirel

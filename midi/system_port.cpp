@@ -1,5 +1,7 @@
 #include "midi/system_port.h"
 
+#include "midi/general_midi_volume.h"
+
 #include <RtMidi.h>
 
 namespace sonvirel {
@@ -18,6 +20,11 @@ void SystemPort::send(ShortMessage message) {
   } catch (...) {
     // A port that went away simply stays silent.
   }
+}
+
+void SystemPort::setVolume(StereoVolume volume) {
+  for (const ShortMessage& message : GeneralMidiVolume::of(volume).messages())
+    send(message);
 }
 
 } // namespace sonvirel

@@ -8,9 +8,9 @@ SystemPortList::~SystemPortList() = default;
 
 std::vector<std::string> SystemPortList::names() { return joinedNames(listers_.read()); }
 
-std::unique_ptr<SystemPort> SystemPortList::open(const std::string& name, std::size_t index) {
+std::unique_ptr<SystemPort> SystemPortList::open(const std::string& name) {
   try {
-    auto found = listers_.clientFor(name, index);
+    auto found = listers_.clientFor(name, 0);
     if (!found)
       return nullptr;
     auto& [out, port] = *found;

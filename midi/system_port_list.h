@@ -5,7 +5,6 @@
 
 #include <RtMidi.h>
 
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +22,8 @@ public:
 
   // The ports' names as the system has them now.
   std::vector<std::string> names();
-  // Opens the port of that name, the one at index when names repeat; null when it
-  // is gone or will not open.
-  std::unique_ptr<SystemPort> open(const std::string& name, std::size_t index);
+  // Opens the first port of that name; null when it is gone or will not open.
+  std::unique_ptr<SystemPort> open(const std::string& name);
 
 private:
   ApiListers<RtMidiOut> listers_;

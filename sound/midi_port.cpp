@@ -1,75 +1,73 @@
 #include "sound/midi_port.h"
 
-namespace sonvirel {
+#include <utility>
 
-bool MidiPort::openDevice(unsigned device) {
-  device_ = device;
-  for (std::atomic<bool>& note : sounding_)
-    note.store(false);
-  if (const std::optional<MidiHandle> opened = output_.open(device)) {
-    opened_ = *opened;
-    enter(State::Open);
-    return true;
+namespace sonvirel {
+namespace {
+
+// Where nothing is open: every call goes nowhere.
+class NullPort final : public MidiOutputPort {
+public:
+  void send(ShortMessage) override {}
+  void setVolume(StereoVolume) override {}
+};
+
+} // namespace
+
+MidiPort::MidiPort(MidiOutputs& outputs) : outputs_(outputs), port_(std::make_unique<NullPort>()) {}
+
+MidiPort::~MidiPort() = default;
+
+void MidiPort::replace(std::unique_ptr<MidiOutputPort> port) {
+  std::unique_ptr<MidiOutputPort> closing;
+  {
+    std::lock_guard lock(mutex_);
+    closing = std::exchange(port_, port ? std::move(port) : std::make_unique<NullPort>());
   }
-  enter(State::OpenFailed);
-  return false;
 }
 
-bool MidiPort::open(unsigned device) {
-  const bool opened = openDevice(device);
+bool MidiPort::openOutput(const std::string& name) {
+  for (std::atomic<bool>& note : sounding_)
+    note.store(false);
+  std::unique_ptr<MidiOutputPort> opened = outputs_.open(name);
+  const bool ok = opened != nullptr;
+  replace(std::move(opened));
+  return ok;
+}
+
+bool MidiPort::open(const std::string& name) {
+  const bool opened = openOutput(name);
   sendProgramChange(0);
   return opened;
 }
 
-bool MidiPort::switchTo(unsigned device) {
-  // A note left on would hang on the old device for good.
+bool MidiPort::switchTo(const std::string& name) {
+  // A note left on would hang on the old output for good.
   for (std::size_t note = 0; note < sounding_.size(); ++note) {
     if (sounding_[note].load())
       send({ShortMessage::NoteOff, static_cast<std::uint8_t>(note), 0x7F});
   }
   close();
-  return openDevice(device);
-}
-
-void MidiPort::enter(State state) {
-  state_ = state;
-  target_.store(handleFor(state));
-}
-
-MidiHandle MidiPort::handleFor(State state) const {
-  switch (state) {
-  case State::Open:
-  case State::Closed:
-    return opened_;
-  case State::NotOpened:
-  case State::OpenFailed:
-    break;
-  }
-  return NoHandle;
+  return openOutput(name);
 }
 
 void MidiPort::send(ShortMessage message) {
   const std::uint8_t kind = message.status & 0xF0;
   if (kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff)
     sounding_[message.data1 & 0x7F].store(kind == ShortMessage::NoteOn && message.data2 > 0);
-  output_.send(target(), message);
+  std::lock_guard lock(mutex_);
+  port_->send(message);
 }
 
 void MidiPort::sendProgramChange(std::uint8_t program) {
   send({ShortMessage::ProgramChange, program, 0});
 }
 
-void MidiPort::setPortVolume(std::uint16_t volume) {
-  output_.setVolume(VolumeTarget::handle(target()), {volume, 0});
+void MidiPort::setVolume(StereoVolume volume) {
+  std::lock_guard lock(mutex_);
+  port_->setVolume(volume);
 }
 
-void MidiPort::setDeviceVolume(StereoVolume volume) {
-  output_.setVolume(VolumeTarget::device(device_), volume);
-}
-
-void MidiPort::close() {
-  output_.close(target());
-  enter(State::Closed);
-}
+void MidiPort::close() { replace(nullptr); }
 
 } // namespace sonvirel

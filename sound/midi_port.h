@@ -5,50 +5,50 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace sonvirel {
 
-// The program's one output port: device 0 unless another is chosen, opened at start
-// and closed at the end. Results of the calls are never examined; without a device the
-// program is silent. Messages may be sent from any thread (a MIDI keyboard's comes on
-// its own); the rest is the GUI thread's.
+// The program's one output port, opened by name at start and closed at the end. Where
+// nothing is open (before the open, after one that failed, after the close) it holds a
+// null port, and the calls go nowhere: without an output the program is silent.
+// Messages may be sent from any thread (a MIDI keyboard's come on its own); the rest is
+// the GUI thread's.
 class MidiPort {
 public:
-  explicit MidiPort(MidiOutput& output) : output_(output) {}
+  explicit MidiPort(MidiOutputs& outputs);
+  ~MidiPort();
+  MidiPort(const MidiPort&) = delete;
+  MidiPort& operator=(const MidiPort&) = delete;
 
-  std::vector<std::string> deviceNames() { return output_.deviceNames(); }
-  // Opens the device and selects program 0 on it; false when it did not open.
-  bool open(unsigned device = 0);
-  // Note-off for every note still sounding, closes the port and opens the device;
-  // false when it did not open. Sends no program: the caller's settings follow.
-  bool switchTo(unsigned device);
-  unsigned device() const { return device_; }
+  // The output played through unless another is chosen, and every output's name.
+  std::string defaultName() { return outputs_.defaultName(); }
+  std::vector<std::string> names() { return outputs_.names(); }
+  // Opens the output of that name and selects program 0 on it; false when it did not
+  // open.
+  bool open(const std::string& name);
+  // Note-off for every note still sounding, closes the port and opens the output of
+  // that name; false when it did not open. Sends no program: the caller's settings
+  // follow.
+  bool switchTo(const std::string& name);
   void send(ShortMessage message);
   void sendProgramChange(std::uint8_t program);
-  // Volume of the open port, on its left word; the right word stays 0.
-  void setPortVolume(std::uint16_t volume);
-  // Volume of the chosen device.
-  void setDeviceVolume(StereoVolume volume);
+  // Volume and balance, in one call.
+  void setVolume(StereoVolume volume);
   void close();
 
 private:
-  // Where the calls go. Before an open, and after one that failed, they still go out,
-  // on handle 0, which no output hands out; after the close they go to the closed
-  // handle. The output takes either without effect.
-  enum class State { NotOpened, OpenFailed, Open, Closed };
-  static constexpr MidiHandle NoHandle = 0;
-  void enter(State state);
-  MidiHandle handleFor(State state) const;
-  MidiHandle target() const { return target_.load(); }
-  bool openDevice(unsigned device);
+  bool openOutput(const std::string& name);
+  // Puts port in place of the one held, which is closed outside the lock: closing
+  // the built-in synthesizer takes a moment.
+  void replace(std::unique_ptr<MidiOutputPort> port);
 
-  MidiOutput& output_;
-  State state_ = State::NotOpened;
-  MidiHandle opened_ = NoHandle; // set by a successful open
-  std::atomic<MidiHandle> target_{NoHandle};
-  unsigned device_ = 0;
+  MidiOutputs& outputs_;
+  std::mutex mutex_; // a MIDI keyboard's thread sends while the GUI thread switches
+  std::unique_ptr<MidiOutputPort> port_;          // never null: the null port where none is open
   std::array<std::atomic<bool>, 128> sounding_{}; // notes on and not yet off, for a switch
 };
 

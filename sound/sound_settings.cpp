@@ -17,8 +17,7 @@ SoundSettings::SoundSettings(MidiPort& port, SettingsDisplay& display,
 
 void SoundSettings::applyInstrument() {
   port_.sendProgramChange(instrumentProgram(instrument_));
-  port_.setPortVolume(FullVolume);
-  sendBalance();
+  sendVolume();
 }
 
 void SoundSettings::chooseInstrument(int index) {
@@ -28,12 +27,7 @@ void SoundSettings::chooseInstrument(int index) {
     applyInstrument();
 }
 
-void SoundSettings::sendVolume() {
-  port_.setPortVolume(static_cast<std::uint16_t>(volume_));
-  sendBalance();
-}
-
-void SoundSettings::sendBalance() { port_.setDeviceVolume(balancedVolume(volume_, balance_)); }
+void SoundSettings::sendVolume() { port_.setVolume(balancedVolume(volume_, balance_)); }
 
 void SoundSettings::volumeMoved(int volume) {
   volume_ = std::clamp(volume, 0, FullVolume);
@@ -42,7 +36,7 @@ void SoundSettings::volumeMoved(int volume) {
 
 void SoundSettings::balanceMoved(int balance) {
   balance_ = std::clamp(balance, 0, MaxBalance);
-  sendBalance();
+  sendVolume();
 }
 
 void SoundSettings::changeVolume(int volume) {
@@ -60,7 +54,7 @@ void SoundSettings::changeBalance(int balance) {
     return;
   balance_ = balance;
   display_.showBalance(balance_);
-  sendBalance();
+  sendVolume();
 }
 
 void SoundSettings::toggleMute() {
@@ -75,9 +69,16 @@ void SoundSettings::toggleMute() {
 void SoundSettings::centreBalance() { changeBalance(CentreBalance); }
 
 void SoundSettings::sendInitialVolumes() {
-  port_.setDeviceVolume({FullVolume, FullVolume});
-  changeVolume(FullVolume);
-  changeBalance(CentreBalance);
+  // Sent even when nothing changed: the output has had no volume from us yet.
+  if (volume_ != FullVolume) {
+    volume_ = FullVolume;
+    display_.showVolume(volume_);
+  }
+  if (balance_ != CentreBalance) {
+    balance_ = CentreBalance;
+    display_.showBalance(balance_);
+  }
+  sendVolume();
 }
 
 } // namespace sonvirel

@@ -24,7 +24,7 @@ public:
   int volume() const { return volume_; }         // 0..65535
   int balance() const { return balance_; }       // 0 full left, 65535 centre, 131070 right
 
-  // The program of the chosen instrument, then the port at full and the balance.
+  // The program of the chosen instrument, then the volume with the balance.
   void applyInstrument();
   void chooseInstrument(int index);
   // A move of the volume or balance control: each is sent, changed or not.
@@ -40,8 +40,8 @@ private:
   // Changes made here: sent and shown only when the value really changes.
   void changeVolume(int volume);
   void changeBalance(int balance);
+  // Volume and balance in one call.
   void sendVolume();
-  void sendBalance();
 
   MidiPort& port_;
   SettingsDisplay& display_;

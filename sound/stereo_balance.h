@@ -8,7 +8,7 @@ namespace sonvirel {
 
 inline constexpr int CentreBalance = 65535;
 
-// The device volume for volume v (0..65535) and balance b (0..131070). Left of the
+// The stereo volume for volume v (0..65535) and balance b (0..131070). Left of the
 // centre the right side fades in proportion, from v at the centre to 0 at the left end;
 // from the centre to the right end the left side fades likewise. Each word is the
 // integer nearest to x / 65535, which is never a half since 65535 is odd.

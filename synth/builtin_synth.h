@@ -43,7 +43,7 @@ struct BuiltinSynthOptions {
   NoteOnProbe onNoteOn = nullptr;
 };
 
-// Device 0: a General MIDI synthesizer on FluidSynth that plays through the
+// The built-in General MIDI synthesizer on FluidSynth that plays through the
 // desktop's audio. Whatever fails on the way (no soundfont, no audio server) it
 // still takes every call, silently; silentReason() says why nothing is heard.
 //
@@ -71,9 +71,6 @@ public:
   void send(ShortMessage message);
 
   void setVolume(StereoVolume volume) { volume_.set(volume); }
-  // The same from a call on the open port, which the program follows at once with
-  // the device's pair: heard only if no setVolume comes soon (OutputVolume).
-  void setPortVolume(StereoVolume volume) { volume_.setHeld(volume); }
   StereoVolume volume() const { return volume_.get(); }
 
   // Renders as the audio driver would, volume included. Only while no audio

@@ -25,50 +25,30 @@ void ramp(float* samples, int frames, float& gain, float target, float step) {
 } // namespace
 
 OutputVolume::OutputVolume(double sampleRate)
-    : holdFrames_(static_cast<int>(HoldSeconds * sampleRate)),
-      step_(static_cast<float>(1.0 / std::max(1.0, RampSeconds * sampleRate))) {}
+    : step_(static_cast<float>(1.0 / std::max(1.0, RampSeconds * sampleRate))) {}
 
 void OutputVolume::set(StereoVolume volume) {
   std::lock_guard lock(mutex_);
   settled_ = volume;
-  holding_ = false;
-}
-
-void OutputVolume::setHeld(StereoVolume volume) {
-  std::lock_guard lock(mutex_);
-  held_ = volume;
-  holding_ = true;
-  ++heldSerial_;
 }
 
 StereoVolume OutputVolume::get() const {
   std::lock_guard lock(mutex_);
-  return holding_ ? held_ : settled_;
+  return settled_;
 }
 
-StereoVolume OutputVolume::target(int frames) {
+StereoVolume OutputVolume::target() {
   // A setter holds the lock for a few instructions; rather than wait, keep the
   // last target for one more block.
   std::unique_lock lock(mutex_, std::try_to_lock);
   if (!lock.owns_lock())
     return applied_;
-  if (holding_) {
-    if (heldSerial_ != seenSerial_) {
-      seenSerial_ = heldSerial_;
-      heldFrames_ = 0;
-    }
-    heldFrames_ += frames;
-    if (heldFrames_ >= holdFrames_) {
-      settled_ = held_;
-      holding_ = false;
-    }
-  }
   applied_ = settled_;
   return applied_;
 }
 
 void OutputVolume::apply(float* left, float* right, int frames) {
-  const StereoVolume volume = target(frames);
+  const StereoVolume volume = target();
   ramp(left, frames, left_, gainOf(volume.left), step_);
   ramp(right, frames, right_, gainOf(volume.right), step_);
 }

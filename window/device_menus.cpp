@@ -50,9 +50,9 @@ void addOutputMenu(QMenu& menu, SoundCore& core) {
   addChoiceMenu(menu, "MIDI-Ausgang", "MidiAusgang1", [&core] {
     const SoundCore::Outputs outputs = core.outputs();
     std::vector<Choice> choices;
-    for (unsigned device = 0; device < outputs.names.size(); ++device)
-      choices.push_back({outputs.names[device], device == outputs.current,
-                         [&core, device] { core.chooseOutput(device); }});
+    for (const std::string& name : outputs.names)
+      choices.push_back(
+          {name, name == outputs.current, [&core, name] { core.chooseOutput(name); }});
     return choices;
   });
 }

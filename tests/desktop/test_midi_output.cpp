@@ -56,7 +56,8 @@ private slots:
   }
 
   // Program 0 at the start; full volume and the centre when the window is first active,
-  // as controllers 7 and 10; then for the key its instrument, the volumes again, the note.
+  // once, as controllers 7 and 10; then for the key its instrument, the volumes again,
+  // the note.
   void aKeyArrivesAtThePortInOrder() {
     int x = 0, y = 0;
     layout::keyPoint(60, x, y);
@@ -67,7 +68,7 @@ private slots:
              qPrintable(probe_->received().join(", ")));
     const QString volumes[] = {"B0 07 7F", "B0 0A 40"};
     QStringList expected = {"C0 00"};
-    expected << volumes[0] << volumes[1] << volumes[0] << volumes[1];
+    expected << volumes[0] << volumes[1];
     expected << "C0 " + hexByte(instrumentProgram(FirstInstrument)) << volumes[0] << volumes[1]
              << "90 3C 7F"
              << "80 3C 7F";

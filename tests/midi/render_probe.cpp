@@ -4,8 +4,8 @@
 #include "audio/audio_environment.h"
 #include "audio/output_keeper.h"
 #include "midi/signal_measures.h"
+#include "outputs/program_outputs.h"
 #include "sound/instruments.h"
-#include "sound/system_midi_output.h"
 #include "support/sample_stats.h"
 #include "synth/builtin_synth.h"
 
@@ -73,16 +73,14 @@ int main() {
   }
   {
     const auto again = Clock::now();
-    SystemMidiOutput output({});
-    output.prepareBuiltinSynth();
+    ProgramOutputs outputs({});
+    outputs.prepareBuiltinSynth();
     const auto listed = Clock::now();
-    const std::size_t count = output.deviceNames().size();
+    const std::size_t count = outputs.names().size();
     const double listMs = msSince(listed);
-    const std::optional<MidiHandle> handle = output.open(0);
-    std::printf("system output: %zu devices listed in %.1f ms, device 0 open after %.1f ms\n",
-                count, listMs, msSince(again));
-    if (handle)
-      output.close(*handle);
+    const std::unique_ptr<MidiOutputPort> builtin = outputs.open(outputs.defaultName());
+    std::printf("program outputs: %zu listed in %.1f ms, the built-in open after %.1f ms\n", count,
+                listMs, msSince(again));
   }
   std::printf("peak resident memory so far: %ld kB\n", peakResidentKb());
 

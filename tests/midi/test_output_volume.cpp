@@ -74,54 +74,6 @@ private slots:
         QCOMPARE(after[i], float(target));
     }
   }
-
-  // The window sets the volume in pairs: the port's one word (right word 0), then at
-  // once both words on the device. Played between the two, the port's word alone would
-  // drop the right channel for a block (or, while muted, bring the left one back).
-  void portWordAwaitsTheDevicePair_data() {
-    QTest::addColumn<quint32>("from");
-    QTest::addColumn<quint32>("port");
-    QTest::addColumn<quint32>("device");
-    QTest::addColumn<int>("gapFrames");
-    QTest::newRow("instrument sent at full volume, one block between")
-        << 0xFFFFFFFFu << 0x0000FFFFu << 0xFFFFFFFFu << 256;
-    QTest::newRow("volume moved, many blocks between")
-        << 0xFFFFFFFFu << 0x00008000u << 0x80008000u << 2048;
-    QTest::newRow("balance to the left") << 0x4000FFFFu << 0x0000FFFFu << 0x4000FFFFu << 512;
-    QTest::newRow("muted, instrument sent") << 0u << 0x0000FFFFu << 0u << 1024;
-    QTest::newRow("calls with nothing played between")
-        << 0xFFFFFFFFu << 0x0000FFFFu << 0xFFFFFFFFu << 0;
-  }
-  void portWordAwaitsTheDevicePair() {
-    QFETCH(quint32, from);
-    QFETCH(quint32, port);
-    QFETCH(quint32, device);
-    QFETCH(int, gapFrames);
-    for (bool isRight : {false, true}) {
-      OutputVolume volume(Rate);
-      volume.set(words(from));
-      const float before = gains(volume, int(Rate * 0.01), isRight).back();
-      volume.setHeld(words(port));
-      QCOMPARE(volume.get(), words(port)); // what the device holds is the last call's
-      for (float gain : gains(volume, gapFrames, isRight))
-        QCOMPARE(gain, before);
-      volume.set(words(device));
-      const float target = float(((isRight ? device >> 16 : device) & 0xFFFF) / 65535.0);
-      QCOMPARE(gains(volume, int(Rate * 0.02), isRight).back(), target);
-      // The port's word never comes back later on its own.
-      QCOMPARE(gains(volume, int(Rate * OutputVolume::HoldSeconds * 2), isRight).back(), target);
-    }
-  }
-
-  // Nothing follows a lone port call, so after a while it is the volume.
-  void lonePortWordTakesEffect() {
-    OutputVolume volume(Rate);
-    const int hold = int(Rate * OutputVolume::HoldSeconds);
-    volume.setHeld(words(0x0000FFFF));
-    const std::vector<float> right = gains(volume, hold + int(Rate * 0.01), true);
-    QCOMPARE(right[std::size_t(hold) - 64], 1.0f);
-    QCOMPARE(right.back(), 0.0f);
-  }
 };
 
 QTEST_APPLESS_MAIN(OutputVolumeTest)

@@ -27,8 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int MsTicks = 500;   // a tick is a millisecond at the default tempo
 constexpr int FirstOpened = 6; // after the five melodies and the digits tune
 
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 QString hex(int byte) { return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper(); }
 QString on(int note, int velocity = 100) {

@@ -24,8 +24,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 QStringList note(int n, int ms) {
   return {NoteOnEntry(n), QString("sleep %1").arg(ms), NoteOffEntry(n)};
@@ -103,7 +102,7 @@ private slots:
     expectIdle(f);
     // Played again: the lines are replaced, not extended, and the log is the same.
     f.click(f.w().playStopButton());
-    QCOMPARE(f.take().size(), 21);
+    QCOMPARE(f.take().size(), 20);
   }
 
   // "Stop" at a point of a playback: the line in progress ends, then a melody silences
@@ -150,8 +149,9 @@ private slots:
     f.click(f.w().playStopButton());
     const QStringList log = f.take();
     QCOMPARE(log, instrument + digitsTune(50));
-    QCOMPARE(log.mid(3, 3), note(64, 200));          // "3": 330 Hz
-    QCOMPARE(log.mid(3 + 32 * 3, 3), note(61, 200)); // the 33rd digit, the only "0"
+    const auto start = instrument.size();
+    QCOMPARE(log.mid(start, 3), note(64, 200));          // "3": 330 Hz
+    QCOMPARE(log.mid(start + 32 * 3, 3), note(61, 200)); // the 33rd digit, the only "0"
     expectIdle(f);
   }
 
@@ -181,7 +181,7 @@ private slots:
       f.postKeyPress(72);
     });
     f.click(f.w().playStopButton());
-    const QStringList orgel = {"msg C0 30 00 00", "port-volume 65535", "device-volume 65535 65535"};
+    const QStringList orgel = {"msg C0 30 00 00", "device-volume 65535 65535"};
     QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), "sleep 720", NoteOffEntry(60)}) +
                            orgel + orgel + note(72, 800) + note(62, 720));
     expectIdle(f);
@@ -225,7 +225,7 @@ private slots:
     f.click(f.w().playStopButton());
     QVERIFY(application::quitRequested());
     QVERIFY(!endedEarly);
-    QCOMPARE(f.take().size(), 21); // the whole melody
+    QCOMPARE(f.take().size(), 20); // the whole melody
     QVERIFY(f.window->isVisible());
   }
 
@@ -253,7 +253,7 @@ private slots:
     // Picked again, it plays.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
     f.click(f.w().playStopButton());
-    QCOMPARE(f.take().size(), 21);
+    QCOMPARE(f.take().size(), 20);
   }
 
   // A failed playback ends as a stopped one, then reports.

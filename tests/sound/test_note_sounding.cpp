@@ -21,8 +21,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 QString on(int note) { return NoteOnEntry(note); }
 QString off(int note) { return NoteOffEntry(note); }
@@ -36,7 +35,7 @@ QColor restColour(int note) { return isBlackKey(note) ? Qt::black : Qt::white; }
 // The sounder alone, on an opened recording port; what it shows goes into the same log.
 struct SounderAlone final : NoteDisplay {
   SounderAlone() {
-    port.open();
+    port.open("Recording synth");
     log.take();
   }
   void showKey(NoteNumber note, bool sounding) override {
@@ -48,7 +47,7 @@ struct SounderAlone final : NoteDisplay {
   void showFrequency(std::int64_t hz) override { log.add(QString("readout %1").arg(hz)); }
 
   CallLog log;
-  RecordingMidiOutput midi{log};
+  RecordingMidiOutputs midi{log};
   MidiPort port{midi};
   FakeWaits waits{log};
   PlaybackState playback;

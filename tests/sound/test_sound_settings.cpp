@@ -30,14 +30,14 @@ void pickInstrument(MainWindowProbe w, int index) {
 // The settings alone, on an opened recording port; the display logs what it is shown.
 struct SettingsAlone final : SettingsDisplay {
   SettingsAlone() {
-    port.open();
+    port.open("Recording synth");
     log.take();
   }
   void showVolume(int volume) override { log.add(QString("show volume %1").arg(volume)); }
   void showBalance(int balance) override { log.add(QString("show balance %1").arg(balance)); }
 
   CallLog log;
-  RecordingMidiOutput midi{log};
+  RecordingMidiOutputs midi{log};
   MidiPort port{midi};
   PlaybackState playback;
   SoundSettings settings{port, *this, playback};
@@ -92,17 +92,17 @@ private slots:
     f.w().volumeBar()->setPosition(32000);
     f.take();
     f.click(f.w().muteButton());
-    QCOMPARE(f.take(), QStringList({"port-volume 0", "device-volume 0 0"}));
+    QCOMPARE(f.take(), QStringList({"device-volume 0 0"}));
     QCOMPARE(f.w().muteButton()->text(), QString("M"));
     f.click(f.w().muteButton());
-    QCOMPARE(f.take(), QStringList({"port-volume 32000", "device-volume 32000 32000"}));
+    QCOMPARE(f.take(), QStringList({"device-volume 32000 32000"}));
     // Moved up by hand after a mute, the new position is the one a mute keeps.
     f.click(f.w().muteButton());
     f.w().volumeBar()->setPosition(5000);
     f.click(f.w().muteButton());
     f.take();
     f.click(f.w().muteButton());
-    QCOMPARE(f.take(), QStringList({"port-volume 5000", "device-volume 5000 5000"}));
+    QCOMPARE(f.take(), QStringList({"device-volume 5000 5000"}));
   }
 
   void muteWithNothingSavedChangesNothing() {
@@ -137,9 +137,7 @@ private slots:
     f.clickStaff(97, 116);
     QCOMPARE(f.take(), keyPress60);
     f.pressKey(60);
-    QCOMPARE(f.take(),
-             QStringList({"msg C0 30 00 00", "port-volume 65535", "device-volume 65535 65535"}) +
-                 keyPress60);
+    QCOMPARE(f.take(), QStringList({"msg C0 30 00 00", "device-volume 65535 65535"}) + keyPress60);
   }
 
   void anInstrumentChosenDuringPlaybackIsSentAtOnce() {
@@ -152,10 +150,9 @@ private slots:
     f.chooseMelody(0);
     f.waits.duringWait(1, [&] { pickInstrument(f.w(), 12); });
     f.click(f.w().playStopButton());
-    QCOMPARE(f.take(),
-             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
-                          "msg 90 3C 7F 00", "sleep 720", "msg C0 42 00 00", "port-volume 65535",
-                          "device-volume 65535 65535", "msg 80 3C 7F 00"}));
+    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535",
+                                    "msg 90 3C 7F 00", "sleep 720", "msg C0 42 00 00",
+                                    "device-volume 65535 65535", "msg 80 3C 7F 00"}));
   }
 
   void indexesOutsideTheTableGiveProgramSeven_data() {
@@ -169,25 +166,47 @@ private slots:
     alone.settings.chooseInstrument(index);
     QCOMPARE(alone.log.take(), QStringList()); // nothing plays: it waits for the next sound
     alone.settings.applyInstrument();
-    QCOMPARE(alone.log.take(),
-             QStringList({"msg C0 07 00 00", "port-volume 65535", "device-volume 32000 32000"}));
+    QCOMPARE(alone.log.take(), QStringList({"msg C0 07 00 00", "device-volume 32000 32000"}));
   }
 
   // A change the settings make themselves is shown, then sent; one that changes
   // nothing does neither.
+  // Full volume, centred, in one volume call whatever was set before; only what
+  // changed is shown.
+  void theInitialVolumesAreOneCall_data() {
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("balance");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("as at start") << SoundSettings::FirstVolume << 65535
+                                 << QStringList({"show volume 65535", "device-volume 65535 65535"});
+    QTest::newRow("off centre at full")
+        << SoundSettings::FullVolume << 0
+        << QStringList({"show balance 65535", "device-volume 65535 65535"});
+    QTest::newRow("nothing to change")
+        << SoundSettings::FullVolume << 65535 << QStringList({"device-volume 65535 65535"});
+  }
+  void theInitialVolumesAreOneCall() {
+    QFETCH(int, volume);
+    QFETCH(int, balance);
+    QFETCH(QStringList, expected);
+    SettingsAlone alone;
+    alone.settings.volumeMoved(volume);
+    alone.settings.balanceMoved(balance);
+    alone.log.take();
+    alone.settings.sendInitialVolumes();
+    QCOMPARE(alone.log.take(), expected);
+  }
+
   void muteShowsThenSendsAndAnInstrumentKeepsTheDeviceSilent() {
     SettingsAlone alone;
     alone.settings.toggleMute();
-    QCOMPARE(alone.log.take(),
-             QStringList({"show volume 0", "port-volume 0", "device-volume 0 0"}));
+    QCOMPARE(alone.log.take(), QStringList({"show volume 0", "device-volume 0 0"}));
     alone.settings.applyInstrument();
-    QCOMPARE(alone.log.take(),
-             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 0 0"}));
+    QCOMPARE(alone.log.take(), QStringList({"msg C0 00 00 00", "device-volume 0 0"}));
     alone.settings.centreBalance();
     QCOMPARE(alone.log.take(), QStringList());
     alone.settings.toggleMute();
-    QCOMPARE(alone.log.take(),
-             QStringList({"show volume 32000", "port-volume 32000", "device-volume 32000 32000"}));
+    QCOMPARE(alone.log.take(), QStringList({"show volume 32000", "device-volume 32000 32000"}));
   }
 
   void aDragSendsForEveryNotificationAndTheUnchangedEnd() {

@@ -4,54 +4,63 @@
 #include <stdexcept>
 
 namespace sonvirel::test {
+namespace {
 
-std::vector<std::string> RecordingMidiOutput::deviceNames() {
+class RecordingPort final : public MidiOutputPort {
+public:
+  RecordingPort(CallLog& log, unsigned place, const RecordingMidiOutputs& outputs)
+      : log_(log), mark_(place == 0 ? QString() : QString("@%1 ").arg(place)), outputs_(outputs) {}
+  ~RecordingPort() override {
+    log_.add(mark_.isEmpty() ? QString("close") : "close " + mark_.trimmed());
+    if (outputs_.onClose)
+      outputs_.onClose();
+  }
+
+  void send(ShortMessage message) override {
+    // The three bytes and a fourth 00, as the messages have always been written here.
+    const auto hex = [](std::uint8_t byte) {
+      return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper();
+    };
+    log_.add("msg " + mark_ + hex(message.status) + " " + hex(message.data1) + " " +
+             hex(message.data2) + " 00");
+    if (outputs_.onSend)
+      outputs_.onSend();
+  }
+
+  void setVolume(StereoVolume volume) override {
+    log_.add(QString("device-volume %1%2 %3").arg(mark_).arg(volume.left).arg(volume.right));
+  }
+
+private:
+  CallLog& log_;
+  const QString mark_;
+  const RecordingMidiOutputs& outputs_;
+};
+
+} // namespace
+
+std::vector<std::string> RecordingMidiOutputs::names() {
   log_.add("devices");
   if (failOnListing)
     throw std::runtime_error("No devices");
   return devices;
 }
 
-std::optional<MidiHandle> RecordingMidiOutput::open(unsigned device) {
-  log_.add(QString("open %1").arg(device));
+std::unique_ptr<MidiOutputPort> RecordingMidiOutputs::open(const std::string& name) {
+  const auto found = std::find(devices.begin(), devices.end(), name);
+  if (found == devices.end()) {
+    log_.add("open " + QString::fromStdString(name));
+    if (onOpen)
+      onOpen();
+    return nullptr;
+  }
+  const auto place = static_cast<unsigned>(found - devices.begin());
+  log_.add(QString("open %1").arg(place));
   if (onOpen)
     onOpen();
-  // Another device, another handle, so a call on the wrong one shows in the log.
-  if (device < devices.size() &&
-      std::find(unopenable.begin(), unopenable.end(), device) == unopenable.end())
-    return Handle + device;
-  return std::nullopt;
-}
-
-QString RecordingMidiOutput::onHandle(MidiHandle handle) const {
-  return handle == Handle ? QString() : QString("@%1 ").arg(handle);
-}
-
-void RecordingMidiOutput::send(MidiHandle handle, ShortMessage message) {
-  // The three bytes and a fourth 00, as the messages have always been written here.
-  const auto hex = [](std::uint8_t byte) {
-    return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper();
-  };
-  log_.add("msg " + onHandle(handle) + hex(message.status) + " " + hex(message.data1) + " " +
-           hex(message.data2) + " 00");
-}
-
-void RecordingMidiOutput::setVolume(VolumeTarget target, StereoVolume volume) {
-  if (target.kind == VolumeTarget::Kind::Handle) {
-    log_.add("port-volume " + onHandle(target.value) + QString::number(volume.left) +
-             (volume.right == 0 ? QString() : QString(" %1").arg(volume.right)));
-  } else {
-    log_.add(QString("device-volume %1%2 %3")
-                 .arg(target.value == 0 ? QString() : QString("@%1 ").arg(target.value))
-                 .arg(volume.left)
-                 .arg(volume.right));
-  }
-}
-
-void RecordingMidiOutput::close(MidiHandle handle) {
-  log_.add(handle == Handle ? QString("close") : QString("close @%1").arg(handle));
-  if (onClose)
-    onClose();
+  if (std::find(unopenable.begin(), unopenable.end(), place) != unopenable.end())
+    return nullptr;
+  return std::make_unique<RecordingPort>(log_, place, *this);
 }
 
 QString NoteOnEntry(int note) {

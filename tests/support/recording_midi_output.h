@@ -9,33 +9,32 @@
 
 namespace sonvirel::test {
 
-// Records every MIDI call in the shared log, in a form that reads like the bytes sent:
-//   devices, open 0, msg 90 3C 7F 00, port-volume 65535,
-//   device-volume 65535 65535 (left, right), close.
-// Device 0 opens as Handle, device N as Handle + N; a call on a handle other than
-// Handle is marked with it ("msg @82 ...", "close @82").
-class RecordingMidiOutput final : public MidiOutput {
+// Outputs that record every MIDI call in the shared log, in a form that reads like the
+// bytes sent:
+//   devices, open 0, msg 90 3C 7F 00, device-volume 65535 65535 (left, right), close.
+// An output is written by its place in the list as it was opened: the first one plain,
+// the others marked ("open 2", "msg @2 ...", "device-volume @2 ...", "close @2"). An
+// open of a name that is not listed is written with the name.
+class RecordingMidiOutputs final : public MidiOutputs {
 public:
-  explicit RecordingMidiOutput(CallLog& log) : log_(log) {}
+  explicit RecordingMidiOutputs(CallLog& log) : log_(log) {}
 
-  // Names of the devices it pretends to have.
+  // Names of the outputs it pretends to have; the first is the default.
   std::vector<std::string> devices{"Recording synth"};
-  static constexpr MidiHandle Handle = 0x51;
-  // Hooks for tests that look at the moment of a call or make the listing fail.
+  // Hooks for tests that look at the moment of a call or make an open, a send or the
+  // listing fail. onClose runs as a port closes, in its destructor: it must not throw.
   std::function<void()> onOpen;
+  std::function<void()> onSend;
   std::function<void()> onClose;
   bool failOnListing = false;
-  // Listed devices that will not open, as a port taken by another program.
+  // Listed outputs that will not open, as a port taken by another program.
   std::vector<unsigned> unopenable;
 
-  std::vector<std::string> deviceNames() override;
-  std::optional<MidiHandle> open(unsigned device) override;
-  void send(MidiHandle handle, ShortMessage message) override;
-  void setVolume(VolumeTarget target, StereoVolume volume) override;
-  void close(MidiHandle handle) override;
+  std::string defaultName() override { return devices.empty() ? "" : devices.front(); }
+  std::vector<std::string> names() override;
+  std::unique_ptr<MidiOutputPort> open(const std::string& name) override;
 
 private:
-  QString onHandle(MidiHandle handle) const;
   CallLog& log_;
 };
 

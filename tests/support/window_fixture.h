@@ -42,12 +42,12 @@ public:
   void postClick(QWidget* widget);
 
   CallLog log;
-  RecordingMidiOutput midi{log};
-  // The device the command line chose, passed to the core before the window, as the
-  // entry does; read by restart().
-  unsigned outputDevice = 0;
+  RecordingMidiOutputs midi{log};
+  // The output the command line chose (empty: none), passed to the core before the
+  // window, as the entry does; read by restart().
+  std::string outputName;
   FakeWaits waits{log};
-  FakeMidiInput input{log};
+  FakeMidiInputs input{log};
   QStringList errors;
   std::unique_ptr<SoundCore> core;
   std::unique_ptr<MainWindow> window;

@@ -49,12 +49,8 @@ QString hex(int note) { return QString("%1").arg(note, 2, 16, QChar('0')).toUppe
 
 // What a key press sends with the first instrument at full volume, centred.
 QStringList keyPressLog(int note) {
-  return {"msg C0 00 00 00",
-          "port-volume 65535",
-          "device-volume 65535 65535",
-          "msg 90 " + hex(note) + " 7F 00",
-          "sleep 800",
-          "msg 80 " + hex(note) + " 7F 00"};
+  return {"msg C0 00 00 00", "device-volume 65535 65535", "msg 90 " + hex(note) + " 7F 00",
+          "sleep 800", "msg 80 " + hex(note) + " 7F 00"};
 }
 
 // The log of a mouse press on the key, in a fresh program.

@@ -27,8 +27,7 @@ QString hex(int note) { return QString("%1").arg(note, 2, 16, QChar('0')).toUppe
 QString on(int note) { return "msg 90 " + hex(note) + " 7F 00"; }
 QString off(int note) { return "msg 80 " + hex(note) + " 7F 00"; }
 // The first instrument at full volume, centred, as before every click on a key.
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 // Where the keys go: the control with the focus, or the window.
 QWidget* receiver(WindowFixture& f) {
@@ -245,7 +244,7 @@ private slots:
     // Space on a focused button clicks it and sounds no note.
     w.muteButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.muteButton(), Qt::Key_Space);
-    QCOMPARE(f.take(), QStringList({"port-volume 0", "device-volume 0 0"}));
+    QCOMPARE(f.take(), QStringList({"device-volume 0 0"}));
     QCOMPARE(w.volumeBar()->position(), 0);
     QTest::keyClick(w.muteButton(), Qt::Key_Space);
     f.take();
@@ -261,7 +260,7 @@ private slots:
     f.take();
     QTest::keyClick(w.keyboard(), Qt::Key_Left);
     QTest::keyClick(w.keyboard(), Qt::Key_Space);
-    QCOMPARE(f.take().mid(3), QStringList({on(59), "sleep 800", off(59)}));
+    QCOMPARE(f.take().mid(instrument.size()), QStringList({on(59), "sleep 800", off(59)}));
     // F1 opens the help, Esc still ends the program.
     QTest::keyClick(w.keyboard(), Qt::Key_F1);
     auto* help = f.window->findChild<QWidget*>("helpWindow");
@@ -408,7 +407,7 @@ private slots:
     // Right after the melody's first note begins its wait.
     const qsizetype at = log.indexOf(QRegularExpression("sleep \\d+"));
     QVERIFY(at > 0 && log.at(at - 1).startsWith("msg 90"));
-    QCOMPARE(log.mid(at + 1, 5), instrument + QStringList({on(53), off(53)}));
+    QCOMPARE(log.mid(at + 1, instrument.size() + 2), instrument + QStringList({on(53), off(53)}));
     QCOMPARE(lit, QColor(Qt::blue));
   }
 };

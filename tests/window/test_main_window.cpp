@@ -89,9 +89,8 @@ private slots:
     QVERIFY(!f.core->playbackActive());
     QCOMPARE(f.w().staffView()->picture().format(), QImage::Format_Indexed8);
 
-    // The first activation: device, port, device, and the volume bar at full.
-    QCOMPARE(f.activate(), QStringList({"device-volume 65535 65535", "port-volume 65535",
-                                        "device-volume 65535 65535"}));
+    // The first activation: one volume call, and the volume bar at full.
+    QCOMPARE(f.activate(), QStringList({"device-volume 65535 65535"}));
     QCOMPARE(f.w().volumeBar()->position(), 65535);
     QCOMPARE(f.w().balanceBar()->position(), 65535);
     // The staff is held in true colour from now on, with its heads where they belong.
@@ -253,9 +252,8 @@ private slots:
     QCOMPARE(f.errors, QStringList({"Something broke"}));
     QCOMPARE(f.take(), QStringList({"error Something broke"}));
     f.pressKey(60);
-    QCOMPARE(f.take(),
-             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
-                          "msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"}));
+    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535",
+                                    "msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"}));
   }
 
   void aFailureEscapingAHandlerIsCaughtAtTheDispatcher() {
@@ -267,12 +265,16 @@ private slots:
     QCOMPARE(escaped_.messages, QStringList({"Escaped"}));
   }
 
-  void aFailureWhileClosingIsReportedAndDestructionGoesOn() {
+  // The end lets go of a MIDI keyboard's notes: a send that fails then is reported, and
+  // the destruction goes on.
+  void aFailureWhileEndingIsReportedAndDestructionGoesOn() {
     WindowFixture f;
+    f.input.ports = {"Stage piano"};
+    QVERIFY(f.core->chooseInput("Stage piano"));
     f.activate();
-    f.midi.onClose = [] { throw std::runtime_error("Close failed"); };
+    f.midi.onSend = [] { throw std::runtime_error("Send failed"); };
     f.window.reset();
-    QCOMPARE(f.take(), QStringList({"close", "error Close failed"}));
+    QCOMPARE(f.take(), QStringList({"input close", "msg B0 40 00 00", "error Send failed"}));
   }
 
   void aFailureWhileStartingIsReportedAndCreationGoesOn() {
@@ -282,19 +284,14 @@ private slots:
     f.midi.onOpen = nullptr;
     QCOMPARE(f.errors, QStringList({"Open failed"}));
     QVERIFY(f.window->isWindow());
-    // Whatever the start left undone, every later handler is safe: the port was never
-    // opened (handle 0) and no melody is selected.
+    // Whatever the start left undone, every later handler is safe: no output was ever
+    // opened, so nothing goes out, and no melody is selected.
     f.activate();
     f.pressKey(60);
     f.clickStaff(97, 116);
     f.click(f.w().playStopButton());
     f.click(f.w().toneButton());
-    QCOMPARE(f.take(),
-             QStringList({"msg @0 C0 00 00 00", "port-volume @0 65535", "device-volume 65535 65535",
-                          "msg @0 90 3C 7F 00", "sleep 800", "msg @0 80 3C 7F 00",
-                          "msg @0 90 3C 7F 00", "sleep 800", "msg @0 80 3C 7F 00",
-                          "msg @0 C0 00 00 00", "port-volume @0 65535", "device-volume 65535 65535",
-                          "msg @0 90 45 7F 00", "sleep 1000", "msg @0 80 45 7F 00"}));
+    QCOMPARE(f.take(), QStringList({"sleep 800", "sleep 800", "sleep 1000"}));
     QCOMPARE(f.errors, QStringList({"Open failed"}));
   }
 

@@ -17,8 +17,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "port-volume 65535",
-                                "device-volume 65535 65535"};
+const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
 
 // Lets the GUI thread run what waits for it, as its event loop would.
 void letTheWindowPaint() { QCoreApplication::sendPostedEvents(); }
@@ -145,7 +144,8 @@ private slots:
     f.take();
     f.click(w.playStopButton());
     const QStringList log = f.take();
-    QCOMPARE(log.mid(3, 3), QStringList({"msg 90 3C 7F 00", "sleep 720", "msg 90 48 64 00"}));
+    QCOMPARE(log.mid(instrument.size(), 3),
+             QStringList({"msg 90 3C 7F 00", "sleep 720", "msg 90 48 64 00"}));
     QCOMPARE(duringWait, QColor(Qt::blue));
     QVERIFY(!head);
   }

@@ -44,9 +44,8 @@ private slots:
 
     // Afterwards the keyboard plays as ever.
     f.pressKey(62);
-    QCOMPARE(f.take(),
-             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
-                          NoteOnEntry(62), "sleep 800", NoteOffEntry(62)}));
+    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535", NoteOnEntry(62),
+                                    "sleep 800", NoteOffEntry(62)}));
   }
 };
 

@@ -46,12 +46,10 @@ QString program() {
       .arg(QString::number(instrumentProgram(FirstInstrument), 16).toUpper(), 2, QChar('0'));
 }
 
-// The instrument and the volumes after a switch to the handle marked so ("" for device 0,
-// "@82 " for device 2), at full volume and centred as after the first activation.
-QStringList instrumentOn(const QString& marked, int device) {
-  return {"msg " + marked + program().mid(4), "port-volume " + marked + "65535",
-          device == 0 ? QString("device-volume 65535 65535")
-                      : QString("device-volume @%1 65535 65535").arg(device)};
+// The instrument and the volume after a switch to the output marked so ("" for the
+// first, "@2 " for the third), at full volume and centred as after the first activation.
+QStringList instrumentOn(const QString& marked) {
+  return {"msg " + marked + program().mid(4), "device-volume " + marked + "65535 65535"};
 }
 
 } // namespace
@@ -68,12 +66,12 @@ private slots:
     QCOMPARE(f.take(), QStringList({"devices"}));
     chooseEntry(f, "Port B");
     QCOMPARE(f.take(),
-             QStringList({"devices", "devices", "close", "open 2"}) + instrumentOn("@83 ", 2));
+             QStringList({"devices", "devices", "close", "open 2"}) + instrumentOn("@2 "));
     f.midi.devices.push_back("Port C");
     QCOMPARE(openMenu(f), QStringList({"  Recording synth", "  Port A", "* Port B", "  Port C"}));
     chooseEntry(f, "Recording synth");
     QCOMPARE(f.take(),
-             QStringList({"devices", "devices", "close @83", "open 0"}) + instrumentOn("", 0));
+             QStringList({"devices", "devices", "close @2", "open 0"}) + instrumentOn(""));
     // The checked one again changes nothing: no close, no open, no program.
     chooseEntry(f, "Recording synth");
     QCOMPARE(f.take(), QStringList({"devices"}));
@@ -121,32 +119,30 @@ private slots:
     QCOMPARE(f.take(), QStringList({"devices", "error No devices"}));
     f.midi.failOnListing = false;
     f.pressKey(60);
-    QCOMPARE(f.take(),
-             QStringList({"msg C0 00 00 00", "port-volume 65535", "device-volume 65535 65535",
-                          NoteOnEntry(60), "sleep 800", NoteOffEntry(60)}));
+    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535", NoteOnEntry(60),
+                                    "sleep 800", NoteOffEntry(60)}));
   }
 
-  // --output as the core gets it before the window: that device opens in place of
-  // device 0, and takes the first activation's volumes.
+  // --output as the core gets it before the window: that output opens in place of the
+  // built-in synthesizer, and takes the first activation's volume.
   void theCommandLineChoiceOpensAtTheStart() {
     WindowFixture f;
     f.midi.devices = {"Recording synth", "Port A", "Port B"};
-    f.outputDevice = 2;
+    f.outputName = "Port B";
     f.window.reset();
     f.take();
     f.restart();
-    QCOMPARE(f.take(), QStringList({"devices", "open 2", "msg @83 C0 00 00 00"}));
-    QCOMPARE(f.activate(), QStringList({"device-volume @2 65535 65535", "port-volume @83 65535",
-                                        "device-volume @2 65535 65535"}));
+    QCOMPARE(f.take(), QStringList({"devices", "open 2", "msg @2 C0 00 00 00"}));
+    QCOMPARE(f.activate(), QStringList({"device-volume @2 65535 65535"}));
     f.pressKey(60);
     // Whether the port is still there, before it sounds.
-    QCOMPARE(f.take(),
-             QStringList({"devices"}) + instrumentOn("@83 ", 2) +
-                 QStringList({"msg @83 90 3C 7F 00", "sleep 800", "msg @83 80 3C 7F 00"}));
+    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@2 ") +
+                           QStringList({"msg @2 90 3C 7F 00", "sleep 800", "msg @2 80 3C 7F 00"}));
   }
 
-  // A port that is gone by the start, or will not open, gives device 0 instead.
-  void aCommandLineChoiceThatFailsGivesDeviceZero_data() {
+  // A port that is gone by the start, or will not open, gives the built-in synthesizer
+  // instead.
+  void aCommandLineChoiceThatFailsGivesTheBuiltinSynth_data() {
     QTest::addColumn<QStringList>("devices");
     QTest::addColumn<QStringList>("expected");
     const QStringList two = {"Recording synth", "Port A"};
@@ -154,14 +150,14 @@ private slots:
                           << QStringList({"devices", "open 0", "msg C0 00 00 00"});
     QTest::newRow("will not open")
         << two
-        << QStringList({"devices", "open 1", "msg @0 C0 00 00 00", "close @0", "open 0"}) +
-               instrumentOn("", 0).mid(0, 2) + QStringList({"device-volume 32000 32000"});
+        << QStringList({"devices", "open 1", "open 0", instrumentOn("").first(),
+                        "device-volume 32000 32000"});
   }
-  void aCommandLineChoiceThatFailsGivesDeviceZero() {
+  void aCommandLineChoiceThatFailsGivesTheBuiltinSynth() {
     QFETCH(QStringList, devices);
     QFETCH(QStringList, expected);
     WindowFixture f;
-    f.outputDevice = 1;
+    f.outputName = "Port A";
     f.midi.devices.clear();
     for (const QString& name : devices)
       f.midi.devices.push_back(name.toStdString());
@@ -182,15 +178,14 @@ private slots:
     f.activate();
     f.waits.duringWait(1, [&f] { chooseEntry(f, "Port A"); });
     f.pressKey(60);
-    QCOMPARE(f.take(), instrumentOn("", 0) +
+    QCOMPARE(f.take(), instrumentOn("") +
                            QStringList({NoteOnEntry(60), "sleep 800", "devices", "devices",
                                         NoteOffEntry(60), "close", "open 1"}) +
-                           instrumentOn("@82 ", 1) + QStringList({"msg @82 80 3C 7F 00"}));
+                           instrumentOn("@1 ") + QStringList({"msg @1 80 3C 7F 00"}));
     // The next key plays on the port alone.
     f.pressKey(62);
-    QCOMPARE(f.take(),
-             QStringList({"devices"}) + instrumentOn("@82 ", 1) +
-                 QStringList({"msg @82 90 3E 7F 00", "sleep 800", "msg @82 80 3E 7F 00"}));
+    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@1 ") +
+                           QStringList({"msg @1 90 3E 7F 00", "sleep 800", "msg @1 80 3E 7F 00"}));
   }
 
   // A port that goes while chosen: found before the next sounding, or when the menu
@@ -203,8 +198,8 @@ private slots:
     f.take();
     f.midi.devices = {"Recording synth"};
     f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"devices", "close @82", "open 0"}) + instrumentOn("", 0) +
-                           instrumentOn("", 0) +
+    QCOMPARE(f.take(), QStringList({"devices", "close @1", "open 0"}) + instrumentOn("") +
+                           instrumentOn("") +
                            QStringList({NoteOnEntry(60), "sleep 800", NoteOffEntry(60)}));
 
     f.midi.devices = {"Recording synth", "Port A"};
@@ -212,12 +207,13 @@ private slots:
     f.take();
     f.midi.devices = {"Recording synth"};
     QCOMPARE(openMenu(f), QStringList({"* Recording synth"}));
-    QCOMPARE(f.take(), QStringList({"devices", "close @82", "open 0"}) + instrumentOn("", 0));
+    QCOMPARE(f.take(), QStringList({"devices", "close @1", "open 0"}) + instrumentOn(""));
     QVERIFY(f.errors.isEmpty());
   }
 
-  // Another port went: the chosen one moved up a number and is opened there again.
-  void aPortThatMovedInTheListIsFollowed() {
+  // Another port went: the chosen one moved up in the list, and it plays on, open as it
+  // was.
+  void aPortThatMovedInTheListPlaysOn() {
     WindowFixture f;
     f.midi.devices = {"Recording synth", "Port A", "Port B"};
     f.activate();
@@ -225,10 +221,8 @@ private slots:
     f.take();
     f.midi.devices = {"Recording synth", "Port B"};
     f.pressKey(60);
-    QCOMPARE(f.take(),
-             QStringList({"devices", "devices", "close @83", "open 1"}) + instrumentOn("@82 ", 1) +
-                 instrumentOn("@82 ", 1) +
-                 QStringList({"msg @82 90 3C 7F 00", "sleep 800", "msg @82 80 3C 7F 00"}));
+    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@2 ") +
+                           QStringList({"msg @2 90 3C 7F 00", "sleep 800", "msg @2 80 3C 7F 00"}));
   }
 };
 
