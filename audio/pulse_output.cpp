@@ -1,6 +1,7 @@
 #include "audio/pulse_output.h"
 
 #include "audio/realtime_thread.h"
+#include "audio/request_lateness.h"
 
 #include <algorithm>
 #include <chrono>
@@ -113,6 +114,10 @@ PulseOutput::~PulseOutput() {
     pa_threaded_mainloop_stop(mainloop_);
     pa_threaded_mainloop_free(mainloop_);
   }
+}
+
+double PulseOutput::steadyMs() {
+  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
 }
 
 std::int64_t PulseOutput::nowMs() const {
@@ -248,8 +253,8 @@ bool PulseOutput::write(const float* interleaved, std::size_t frames) {
 void PulseOutput::play() {
   makeThisThreadRealtime();
   std::vector<float> left(ChunkFrames), right(ChunkFrames), interleaved(2 * ChunkFrames);
-  Clock::time_point lastRequest;
-  double lastRequestMs = -1; // what the last request asked for; -1: nothing to compare
+  RequestLateness lateness;
+  unsigned underflowsSeen = underflows_.load();
   bool afterPause = false;
   while (!stopping_) {
     const std::size_t requested = awaitRequest();
@@ -258,11 +263,11 @@ void PulseOutput::play() {
     if (requested == 0) {
       if (!reconnect())
         return;
-      lastRequestMs = -1;
+      lateness.restart();
       afterPause = true; // the silence of the restart is no fault of the queue
       continue;
     }
-    const Clock::time_point asked = Clock::now();
+    const double askedMs = steadyMs();
     for (std::size_t done = 0; done < requested && !afterPause;) {
       const std::size_t frames = std::min(ChunkFrames, requested - done);
       // Rendered only now that the server asks for it: a note pressed meanwhile is in.
@@ -282,22 +287,18 @@ void PulseOutput::play() {
       }
       done += frames;
     }
-    // What the last request asked for lasts until its data runs out: this request's
-    // sound is late by what it took beyond that, for the server to ask or for us to
-    // render (a stall of ours runs the stream dry as well). After a pause the request is
-    // stale, and no measure.
+    // After a pause the request is stale, and no measure.
     if (afterPause) {
-      lastRequestMs = -1;
-    } else {
-      if (lastRequestMs >= 0) {
-        const double took =
-            std::chrono::duration<double, std::milli>(Clock::now() - lastRequest).count();
-        queue_.requestCame(std::max(0.0, took - lastRequestMs));
-      }
-      lastRequest = asked;
-      lastRequestMs = 1000.0 * double(requested) / sampleRate_;
+      lateness.restart();
+    } else if (const auto late = lateness.answered(
+                   askedMs, 1000.0 * double(requested) / sampleRate_, steadyMs())) {
+      queue_.requestCame(*late);
     }
     learn(afterPause);
+    if (const unsigned underflows = underflows_.load(); underflows != underflowsSeen) {
+      underflowsSeen = underflows;
+      lateness.ranDry();
+    }
     afterPause = false;
   }
 }

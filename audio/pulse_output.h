@@ -55,6 +55,7 @@ private:
   void shrinkInSilence();
   void applyQueue();
   std::int64_t nowMs() const;
+  static double steadyMs();
 
   const double sampleRate_;
   AudioFeed& feed_;
