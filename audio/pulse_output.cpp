@@ -25,6 +25,10 @@ constexpr std::size_t FrameBytes = 2 * sizeof(float);
 // What one render call fills at most; a larger request takes several.
 constexpr std::size_t ChunkFrames = 1024;
 
+double steadyMs() {
+  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
 void signalMainloop(pa_threaded_mainloop* mainloop) { pa_threaded_mainloop_signal(mainloop, 0); }
 
 void onContextState(pa_context*, void* mainloop) {
@@ -38,6 +42,9 @@ void onWritable(pa_stream*, std::size_t, void* mainloop) {
 }
 void onUnderflow(pa_stream*, void* counter) {
   static_cast<std::atomic<unsigned>*>(counter)->fetch_add(1);
+}
+void onStarted(pa_stream*, void* startedAtMs) {
+  static_cast<std::atomic<double>*>(startedAtMs)->store(steadyMs());
 }
 void makeMainloopRealtime(pa_mainloop_api*, void*) { makeThisThreadRealtime(); }
 
@@ -116,10 +123,6 @@ PulseOutput::~PulseOutput() {
   }
 }
 
-double PulseOutput::steadyMs() {
-  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
-}
-
 std::int64_t PulseOutput::nowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
       .count();
@@ -187,6 +190,7 @@ bool PulseOutput::connect() {
   pa_stream_set_state_callback(stream_, onStreamState, mainloop_);
   pa_stream_set_write_callback(stream_, onWritable, mainloop_);
   pa_stream_set_underflow_callback(stream_, onUnderflow, &underflows_);
+  pa_stream_set_started_callback(stream_, onStarted, &startedAtMs_);
   const pa_buffer_attr attr = bufferAttributes();
   const auto flags = static_cast<pa_stream_flags_t>(
       PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
@@ -211,6 +215,7 @@ void PulseOutput::disconnect() {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+    pa_stream_set_started_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -255,6 +260,7 @@ void PulseOutput::play() {
   std::vector<float> left(ChunkFrames), right(ChunkFrames), interleaved(2 * ChunkFrames);
   RequestLateness lateness;
   unsigned underflowsSeen = underflows_.load();
+  double startSeenMs = startedAtMs_.load();
   bool afterPause = false;
   while (!stopping_) {
     const std::size_t requested = awaitRequest();
@@ -286,6 +292,10 @@ void PulseOutput::play() {
         afterPause = true;
       }
       done += frames;
+    }
+    if (const double startedMs = startedAtMs_.load(); startedMs != startSeenMs) {
+      startSeenMs = startedMs;
+      lateness.startedPlaying(startedMs);
     }
     // After a pause the request is stale, and no measure.
     if (afterPause) {

@@ -55,7 +55,6 @@ private:
   void shrinkInSilence();
   void applyQueue();
   std::int64_t nowMs() const;
-  static double steadyMs();
 
   const double sampleRate_;
   AudioFeed& feed_;
@@ -66,6 +65,7 @@ private:
   pa_stream* stream_ = nullptr;
   bool onPipeWire_ = false;             // the server is pipewire-pulse
   std::atomic<unsigned> underflows_{0}; // counted on the mainloop's thread
+  std::atomic<double> startedAtMs_{-1}; // when the server last began playing
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };

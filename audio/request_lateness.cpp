@@ -23,4 +23,6 @@ std::optional<double> RequestLateness::answered(double askedMs, double requested
 
 void RequestLateness::ranDry() { lastFromMs_ = lastAnsweredMs_; }
 
+void RequestLateness::startedPlaying(double atMs) { lastFromMs_ = std::max(lastFromMs_, atMs); }
+
 } // namespace sonvirel

@@ -20,6 +20,9 @@ public:
   std::optional<double> answered(double askedMs, double requestedMs, double answeredMs);
   // The server reported that the stream ran dry: it waits for the next fill.
   void ranDry();
+  // The server reported that it began playing at atMs (a server whose sink wakes from
+  // suspension begins later than the fill): nothing lasted down before.
+  void startedPlaying(double atMs);
 
 private:
   double lastFromMs_ = 0; // when the last request's data began to last

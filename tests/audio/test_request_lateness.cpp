@@ -13,7 +13,8 @@ class RequestLatenessTest : public QObject {
 
 private slots:
   // Steps: "A R D" (a request for R ms, asked at A, answered at D), "restart" (a new
-  // stream, or out of a pause), "dry" (the server reported that it ran dry). For each
+  // stream, or out of a pause), "dry" (the server reported that it ran dry), "started T"
+  // (it reported that it began playing at T). For each
   // request, its lateness or "-" when there is no measure.
   void measures_data() {
     QTest::addColumn<QString>("steps");
@@ -33,6 +34,10 @@ private slots:
     QTest::newRow("after running dry, playing starts again with the refill")
         << "0 37.7 1; 40 21.3 40.2; 100 43 140; dry; 162 21.3 162.2"
         << QStringList{"-", "1.5", "78.7", "0"};
+    QTest::newRow("a server that begins playing late is not late")
+        << "0 37.7 0.5; started 22; 59.7 21.3 59.9; 81.6 15 81.8" << QStringList{"-", "0.2", "0.8"};
+    QTest::newRow("a start reported long ago changes nothing")
+        << "0 37.7 1; 40 21.3 40.2; started 3; 61 16.3 90" << QStringList{"-", "1.5", "28.7"};
   }
   void measures() {
     QFETCH(QString, steps);
@@ -44,6 +49,8 @@ private slots:
         measure.restart();
       } else if (step == "dry") {
         measure.ranDry();
+      } else if (step.startsWith("started ")) {
+        measure.startedPlaying(step.section(' ', 1).toDouble());
       } else {
         const QStringList times = step.split(' ');
         QCOMPARE(times.size(), 3);
