@@ -1,6 +1,7 @@
 #include "audio/pulse_output.h"
 
 #include "audio/realtime_thread.h"
+#include "audio/request_lateness.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,10 @@ constexpr std::size_t FrameBytes = 2 * sizeof(float);
 // What one render call fills at most; a larger request takes several.
 constexpr std::size_t ChunkFrames = 1024;
 
+double steadyMs() {
+  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
 void signalMainloop(pa_threaded_mainloop* mainloop) { pa_threaded_mainloop_signal(mainloop, 0); }
 
 void onContextState(pa_context*, void* mainloop) {
@@ -37,6 +42,9 @@ void onWritable(pa_stream*, std::size_t, void* mainloop) {
 }
 void onUnderflow(pa_stream*, void* counter) {
   static_cast<std::atomic<unsigned>*>(counter)->fetch_add(1);
+}
+void onStarted(pa_stream*, void* startedAtMs) {
+  static_cast<std::atomic<double>*>(startedAtMs)->store(steadyMs());
 }
 void makeMainloopRealtime(pa_mainloop_api*, void*) { makeThisThreadRealtime(); }
 
@@ -182,6 +190,7 @@ bool PulseOutput::connect() {
   pa_stream_set_state_callback(stream_, onStreamState, mainloop_);
   pa_stream_set_write_callback(stream_, onWritable, mainloop_);
   pa_stream_set_underflow_callback(stream_, onUnderflow, &underflows_);
+  pa_stream_set_started_callback(stream_, onStarted, &startedAtMs_);
   const pa_buffer_attr attr = bufferAttributes();
   const auto flags = static_cast<pa_stream_flags_t>(
       PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
@@ -206,6 +215,7 @@ void PulseOutput::disconnect() {
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
+    pa_stream_set_started_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -248,8 +258,9 @@ bool PulseOutput::write(const float* interleaved, std::size_t frames) {
 void PulseOutput::play() {
   makeThisThreadRealtime();
   std::vector<float> left(ChunkFrames), right(ChunkFrames), interleaved(2 * ChunkFrames);
-  Clock::time_point lastRequest;
-  double lastRequestMs = -1; // what the last request asked for; -1: nothing to compare
+  RequestLateness lateness;
+  unsigned underflowsSeen = underflows_.load();
+  double startSeenMs = startedAtMs_.load();
   bool afterPause = false;
   while (!stopping_) {
     const std::size_t requested = awaitRequest();
@@ -258,11 +269,11 @@ void PulseOutput::play() {
     if (requested == 0) {
       if (!reconnect())
         return;
-      lastRequestMs = -1;
+      lateness.restart();
       afterPause = true; // the silence of the restart is no fault of the queue
       continue;
     }
-    const Clock::time_point asked = Clock::now();
+    const double askedMs = steadyMs();
     for (std::size_t done = 0; done < requested && !afterPause;) {
       const std::size_t frames = std::min(ChunkFrames, requested - done);
       // Rendered only now that the server asks for it: a note pressed meanwhile is in.
@@ -282,22 +293,22 @@ void PulseOutput::play() {
       }
       done += frames;
     }
-    // What the last request asked for lasts until its data runs out: this request's
-    // sound is late by what it took beyond that, for the server to ask or for us to
-    // render (a stall of ours runs the stream dry as well). After a pause the request is
-    // stale, and no measure.
+    if (const double startedMs = startedAtMs_.load(); startedMs != startSeenMs) {
+      startSeenMs = startedMs;
+      lateness.startedPlaying(startedMs);
+    }
+    // After a pause the request is stale, and no measure.
     if (afterPause) {
-      lastRequestMs = -1;
-    } else {
-      if (lastRequestMs >= 0) {
-        const double took =
-            std::chrono::duration<double, std::milli>(Clock::now() - lastRequest).count();
-        queue_.requestCame(std::max(0.0, took - lastRequestMs));
-      }
-      lastRequest = asked;
-      lastRequestMs = 1000.0 * double(requested) / sampleRate_;
+      lateness.restart();
+    } else if (const auto late = lateness.answered(
+                   askedMs, 1000.0 * double(requested) / sampleRate_, steadyMs())) {
+      queue_.requestCame(*late);
     }
     learn(afterPause);
+    if (const unsigned underflows = underflows_.load(); underflows != underflowsSeen) {
+      underflowsSeen = underflows;
+      lateness.ranDry();
+    }
     afterPause = false;
   }
 }

@@ -65,6 +65,7 @@ private:
   pa_stream* stream_ = nullptr;
   bool onPipeWire_ = false;             // the server is pipewire-pulse
   std::atomic<unsigned> underflows_{0}; // counted on the mainloop's thread
+  std::atomic<double> startedAtMs_{-1}; // when the server last began playing
   std::atomic<bool> stopping_{false};
   std::thread thread_;
 };

@@ -78,7 +78,7 @@ void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
   KeeperSetup setup;
   setup.sampleRate = SampleRate;
   setup.render = [this](float* left, float* right, int frames) {
-    return renderBlock(left, right, frames);
+    return renderBlock(left, right, frames, false);
   };
   setup.only = options.audioDriver;
   setup.queueFile = queueStatePath();
@@ -154,8 +154,13 @@ void BuiltinSynth::preload(const std::vector<int>& programs) {
       ++channel;
     if (stopping_ || channel >= MidiChannels)
       return;
-    fluid_synth_program_change(synth_, channel++, program);
+    changeProgram(channel++, program);
   }
+}
+
+void BuiltinSynth::changeProgram(int channel, int program) {
+  const std::lock_guard lock(programLoading_);
+  fluid_synth_program_change(synth_, channel, program);
 }
 
 void BuiltinSynth::send(ShortMessage message) {
@@ -213,7 +218,7 @@ void BuiltinSynth::deliver(ShortMessage message) {
     break;
   case ShortMessage::ProgramChange:
     if (programs_.takesEffect(channel, data1))
-      fluid_synth_program_change(synth_, channel, data1);
+      changeProgram(channel, data1);
     break;
   case 0xD0:
     fluid_synth_channel_pressure(synth_, channel, data1);
@@ -236,24 +241,30 @@ void BuiltinSynth::render(float* left, float* right, int frames) {
     std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));
     return;
   }
-  renderBlock(left, right, frames);
+  renderBlock(left, right, frames, true);
 }
 
-bool BuiltinSynth::renderBlock(float* left, float* right, int frames) {
+bool BuiltinSynth::renderBlock(float* left, float* right, int frames, bool waitForLoading) {
   // An output that opens late renders beside an offline render() already under way.
   const std::lock_guard lock(renderMutex_);
   const auto bytes = sizeof(float) * static_cast<std::size_t>(frames);
   // FluidSynth mixes into what is there.
   std::memset(left, 0, bytes);
   std::memset(right, 0, bytes);
+  std::unique_lock loading(programLoading_, std::defer_lock);
+  if (waitForLoading)
+    loading.lock();
+  else if (!loading.try_lock())
+    return lastBlockSounded_; // a pause waits for the synthesizer's own silence
   float* out[2] = {left, right};
   // Reverb and chorus go into the same stereo pair.
   if (fluid_synth_process(synth_, frames, 2, out, 2, out) != FLUID_OK)
     return false;
   limiter_.apply(left, right, frames);
   volume_.apply(left, right, frames);
-  return fluid_synth_get_active_voice_count(synth_) > 0 || !quiet(left, frames) ||
-         !quiet(right, frames);
+  lastBlockSounded_ = fluid_synth_get_active_voice_count(synth_) > 0 || !quiet(left, frames) ||
+                      !quiet(right, frames);
+  return lastBlockSounded_;
 }
 
 } // namespace sonvirel

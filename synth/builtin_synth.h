@@ -85,7 +85,10 @@ public:
 
 private:
   // Fills a block as the audio output asks; false when it is silence (RenderFunction).
-  bool renderBlock(float* left, float* right, int frames);
+  // While a program loads, the output gets silence at once instead of waiting for the
+  // load: the server's next request would otherwise find its queue dry.
+  bool renderBlock(float* left, float* right, int frames, bool waitForLoading);
+  void changeProgram(int channel, int program);
   void load(const BuiltinSynthOptions& options);
   void loadSoundfont(const std::string& requested);
   void startAudio(const BuiltinSynthOptions& options);
@@ -99,6 +102,10 @@ private:
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   std::mutex renderMutex_;
+  // Held while a program's samples load: FluidSynth holds its own lock meanwhile, which
+  // every render call would wait for.
+  std::mutex programLoading_;
+  bool lastBlockSounded_ = false; // under renderMutex_
   PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
   std::atomic<bool> stopping_{false};

@@ -169,9 +169,9 @@ private slots:
     std::atomic<int> renders{0};
     KeeperSetup setup;
     setup.render = [&](float*, float*, int) {
-      if (++renders == 13)
-        entered.set_value();
       recorded.add(woken ? "render woken" : "render");
+      if (++renders == 13) // recorded first: the wake that follows must not reach it
+        entered.set_value();
       return sounding.load();
     };
     const auto keeper = OutputKeeper::start(std::move(setup), {opener.function(), {}, &clock});
