@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Clean sound, Sonvirel beside VMPK (Debian's vmpk, on FluidSynth too) in one run, on one
-# Xvfb and one PulseAudio null sink (tests/desktop/support/with_servers.sh), each with the
+# Xvfb and one PulseAudio null sink (testing/with_servers.sh), each with the
 # same soundfont: gaps per minute in what the sink hears while both keyboards are played
 # without a pause, on an idle machine and with every core busy; the underruns the
 # PulseAudio server logged meanwhile; and press -> audible. Prints each figure beside its
@@ -37,7 +37,7 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
   export BENCH_TOOLS=$tools SOUNDFONT=$soundfont
   # The server's debug log names every underrun with its stream.
   export SONVIREL_PULSE_LOG_LEVEL=debug
-  exec "$root/tests/desktop/support/with_servers.sh" "$0" "$exe"
+  exec "$root/testing/with_servers.sh" "$0" "$exe"
 fi
 
 # From here on inside the servers' private HOME.

@@ -21,7 +21,7 @@ cmake --build --preset default
 ctest --preset default | tee -a "$results"
 
 echo "== desktop tests: the program itself on Xvfb, heard through its own PulseAudio"
-tests/desktop/support/with_servers.sh ctest --preset desktop | tee -a "$results"
+testing/with_servers.sh ctest --preset desktop | tee -a "$results"
 
 echo "== install tree and package"
 tests/install/check_install.sh build/default

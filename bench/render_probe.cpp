@@ -3,10 +3,10 @@
 // note and a six-note chord at velocity 127 are at the chosen gain, per GM program.
 #include "audio/audio_driver_start.h"
 #include "audio/audio_environment.h"
-#include "midi/signal_measures.h"
+#include "sample_stats.h"
+#include "signal_measures.h"
 #include "sound/instruments.h"
 #include "sound/system_midi_output.h"
-#include "support/sample_stats.h"
 #include "synth/builtin_synth.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "audio/audio_environment.h"
-#include "midi/signal_measures.h"
+#include "signal_measures.h"
 #include "sound/system_midi_output.h"
 
 #include <QTest>
