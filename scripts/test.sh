@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test: the suite as built for use,
 # the desktop tests (the real program under Xvfb with a PulseAudio server of its own),
 # the install tree and the Debian package, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a bounded fuzzing run of the script reader, and the
-# formatting check.
+# UndefinedBehaviorSanitizer, a bounded fuzzing run of the script reader, the
+# formatting check, and the builds others make (Release with GCC, the program with
+# Clang), built but not run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build run package test display audio
@@ -33,6 +34,12 @@ ctest --preset sanitize | tee -a "$results"
 
 echo "== fuzzing"
 fuzz/run.sh "${SONVIREL_FUZZ_SECONDS:-60}"
+
+echo "== builds others make: Release with GCC, the program with Clang"
+for preset in release clang; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
 
 # Every step above stops the script on a failure, so reaching here means all passed.
 suites=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$results" |
