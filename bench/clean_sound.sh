@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Clean sound, Sonvirel beside VMPK (Debian's vmpk, on FluidSynth too) in one run, each
 # audio server in turn (PulseAudio, then PipeWire with its PulseAudio layer), on one Xvfb
-# and the server's null sink (tests/desktop/support/with_servers.sh), each program with
+# and the server's null sink (testing/with_servers.sh), each program with
 # the same soundfont: gaps per minute in what the sink hears while both keyboards are
 # played without a pause, on an idle machine and with every core busy; the underruns the
 # server logged meanwhile; the queue Sonvirel settled on; and press -> audible on a fresh
@@ -41,7 +41,7 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
   fi
   export BENCH_TOOLS=$tools SOUNDFONT=$soundfont
   for server in ${SERVERS:-pulseaudio pipewire}; do
-    SONVIREL_AUDIO_SERVER=$server "$root/tests/desktop/support/with_servers.sh" "$0" "$exe"
+    SONVIREL_AUDIO_SERVER=$server "$root/testing/with_servers.sh" "$0" "$exe"
   done
   exit 0
 fi

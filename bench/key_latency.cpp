@@ -10,15 +10,15 @@
 // xtest:  the X server makes the press (XTest); only under QT_QPA_PLATFORM=xcb.
 #include "bench_window.h"
 #include "no_sleep_waits.h"
-#include "support/sample_stats.h"
+#include "sample_stats.h"
 #include "timestamping_midi_output.h"
 #include "x_display.h"
 
 #include "core/sound_core.h"
+#include "main_window_probe.h"
 #include "notation/note_number.h"
 #include "platform/application.h"
 #include "platform/guarded_application.h"
-#include "support/main_window_probe.h"
 #include "window/main_window.h"
 #include "window/toolkit/key_shape.h"
 

@@ -1,9 +1,9 @@
 // Opening a MIDI file of 100,000 notes (type 1: a tempo track with a change every
 // bar, eight tracks of chords and runs), as "Melodie öffnen…" does: the time of each
 // opening and the memory the first one costs, beside the goals. Prints figures only.
+#include "midi_file_writer.h"
 #include "player/melody_file.h"
-#include "support/midi_file_writer.h"
-#include "support/sample_stats.h"
+#include "sample_stats.h"
 
 #include <QElapsedTimer>
 #include <QFile>

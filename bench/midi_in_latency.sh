@@ -39,7 +39,7 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
       sound_gaps) >/dev/null
   fi
   export BENCH_TOOLS=$tools SOUNDFONT=$soundfont
-  exec "$root/tests/desktop/support/with_servers.sh" "$0" "$exe"
+  exec "$root/testing/with_servers.sh" "$0" "$exe"
 fi
 
 export QT_QPA_PLATFORM=xcb JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER

@@ -29,7 +29,7 @@ echo "== key latency, offscreen"
 QT_QPA_PLATFORM=offscreen "$build/bench/key_latency"
 echo
 echo "== key latency, real window under Xvfb"
-"$root/tests/desktop/support/with_servers.sh" --display-only \
+"$root/testing/with_servers.sh" --display-only \
   env QT_QPA_PLATFORM=xcb "$build/bench/key_latency"
 echo
 echo "== melody timing, offscreen"

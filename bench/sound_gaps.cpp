@@ -215,8 +215,11 @@ void countGaps(const Options& o, Presser& presser, SinkRecorder& recorder) {
   const auto found = gaps(sound);
   std::printf("gaps %zu seconds %.1f\n", found.size(), seconds(sound.left.size()));
   std::string at = "gap-at";
-  for (const std::size_t frame : found)
-    at += " " + std::to_string(lead + seconds(frame));
+  // Appended piece by piece: " " + std::to_string(...) trips GCC 12's -Wrestrict at -O3.
+  for (const std::size_t frame : found) {
+    at += ' ';
+    at += std::to_string(lead + seconds(frame));
+  }
   std::printf("%s\n", at.c_str());
   std::fflush(stdout);
 }

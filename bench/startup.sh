@@ -28,7 +28,7 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
   fi
   # One X server for every run, and no audio server: the start is timed as on a
   # desktop whose sound comes later.
-  MAP_WAITER=${MAP_WAITER:-$waiter} exec "$root/tests/desktop/support/with_servers.sh" \
+  MAP_WAITER=${MAP_WAITER:-$waiter} exec "$root/testing/with_servers.sh" \
     --display-only "$0" "$exe"
 fi
 

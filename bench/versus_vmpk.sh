@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sonvirel beside VMPK (Debian's vmpk, on FluidSynth too) in one run, on one Xvfb and
-# one PulseAudio null sink (tests/desktop/support/with_servers.sh), each with the same
+# one PulseAudio null sink (testing/with_servers.sh), each with the same
 # soundfont: start until the window is mapped, peak resident memory, CPU while the window
 # is open and nothing sounds, and press -> note-on at FluidSynth (an XTest press on a key,
 # timed to the note-on by a probe preloaded into both programs alike). Prints each figure
@@ -41,7 +41,7 @@ if [ -z "${SONVIREL_DESKTOP_DIR:-}" ]; then
     (cd "$root" && cmake --build --preset bench --target map_waiter press_to_note_on fluid_call_probe) >/dev/null
   fi
   export BENCH_TOOLS=$tools
-  exec "$root/tests/desktop/support/with_servers.sh" "$0" "$exe"
+  exec "$root/testing/with_servers.sh" "$0" "$exe"
 fi
 
 # From here on inside the servers' private HOME.

@@ -1,6 +1,8 @@
-# Warnings are errors in our own code (never in Qt's or other headers).
+# The warnings we hold our own code to (never Qt's or other headers). Our presets and
+# the test command make them errors (CMAKE_COMPILE_WARNING_AS_ERROR); a plain build, as
+# a packager's with another compiler, only shows them.
 function(sonvirel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
 
 # One test executable, run by ctest without a display; STACK_KB runs it with a stack

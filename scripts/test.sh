@@ -4,7 +4,8 @@
 # own: once PulseAudio, once PipeWire with WirePlumber and its PulseAudio layer, as most
 # desktops now run), the install tree and the Debian package, the suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a bounded fuzzing run of the script
-# reader, and the formatting check.
+# and MIDI file readers, the formatting check, and the builds others make (Release with
+# GCC, the program with Clang), built but not run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh build run package test display audio
@@ -23,7 +24,7 @@ ctest --preset default | tee -a "$results"
 
 for server in pulseaudio pipewire; do
   echo "== desktop tests: the program itself on Xvfb, heard through its own ${server}"
-  SONVIREL_AUDIO_SERVER=$server tests/desktop/support/with_servers.sh ctest --preset desktop |
+  SONVIREL_AUDIO_SERVER=$server testing/with_servers.sh ctest --preset desktop |
     tee -a "$results"
 done
 
@@ -37,6 +38,12 @@ ctest --preset sanitize | tee -a "$results"
 
 echo "== fuzzing"
 fuzz/run.sh "${SONVIREL_FUZZ_SECONDS:-60}"
+
+echo "== builds others make: Release with GCC, the program with Clang"
+for preset in release clang; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
 
 # Every step above stops the script on a failure, so reaching here means all passed.
 suites=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$results" |

@@ -189,7 +189,7 @@ class CleanSoundTest : public QObject, DesktopFixture {
 private slots:
   void initTestCase() {
     x_ = XDisplay::open();
-    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    QVERIFY2(x_, "needs an X display with XTest (run under testing/with_servers.sh)");
   }
 
   // Started before the audio server, as when a login starts it first: silent until the

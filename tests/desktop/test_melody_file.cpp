@@ -1,8 +1,8 @@
 // A melody file named on the command line with --play: the real program opens it and
 // plays it at once, heard on the sink at the file's pitches and times.
 #include "desktop_fixture.h"
+#include "midi_file_writer.h"
 #include "sound_checks.h"
-#include "support/midi_file_writer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -43,7 +43,7 @@ class RunEndsTest : public QObject, DesktopFixture {
 private slots:
   void initTestCase() {
     x_ = XDisplay::open();
-    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    QVERIFY2(x_, "needs an X display with XTest (run under testing/with_servers.sh)");
     recorder_ = std::make_unique<SinkRecorder>();
   }
   void init() {

@@ -131,7 +131,7 @@ class ScaledTest : public QObject {
 private slots:
   void initTestCase() {
     x_ = XDisplay::open();
-    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    QVERIFY2(x_, "needs an X display with XTest (run under testing/with_servers.sh)");
   }
 
 private:

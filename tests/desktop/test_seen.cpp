@@ -58,7 +58,7 @@ class SeenTest : public QObject, DesktopFixture {
 private slots:
   void initTestCase() {
     x_ = XDisplay::open();
-    QVERIFY2(x_, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    QVERIFY2(x_, "needs an X display with XTest (run under testing/with_servers.sh)");
     program_ = std::make_unique<RunningProgram>(*x_);
     QVERIFY2(program_->shown(), "the window \"Gammaro\" did not come up with its keyboard");
   }

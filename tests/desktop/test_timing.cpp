@@ -40,7 +40,7 @@ private slots:
   // the note's first sound at the sink's monitor (which adds the servers' buffers).
   void keyPressToNoteOn() {
     const auto x = XDisplay::open();
-    QVERIFY2(x, "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)");
+    QVERIFY2(x, "needs an X display with XTest (run under testing/with_servers.sh)");
     SinkRecorder recorder;
     RunningProgram program(*x, RunningProgram::Build::Timed);
     QVERIFY2(program.shown(), "the window \"Gammaro\" did not come up with its keyboard");

@@ -1,7 +1,7 @@
 // MIDI files written here, read into notes in time: each case the whole list of notes,
 // in order, as the player gets them.
+#include "midi_file_writer.h"
 #include "midifile/midi_file_reader.h"
-#include "support/midi_file_writer.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,8 +1,8 @@
 // The program's outputs: the built-in synthesizer first and shared, every port taking
 // the program's whole conversation whatever is missing.
 #include "audio/audio_environment.h"
-#include "midi/signal_measures.h"
 #include "outputs/program_outputs.h"
+#include "signal_measures.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // Melody files opened by the user: "Melodie öffnen…" (Ctrl+O), a file dropped on the
 // window, and the start the command line asks for. The MIDI files are written here;
 // whole ordered logs of what reaches the port, and of every message shown.
+#include "midi_file_writer.h"
 #include "platform/application.h"
 #include "player/melody_file.h"
-#include "support/midi_file_writer.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
@@ -27,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr int MsTicks = 500;   // a tick is a millisecond at the default tempo
 constexpr int FirstOpened = 6; // after the five melodies and the digits tune
 
-const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
+const QStringList instrument = InstrumentEntries();
 
 QString hex(int byte) { return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper(); }
 QString on(int note, int velocity = 100) {

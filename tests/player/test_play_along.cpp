@@ -21,7 +21,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
+const QStringList instrument = InstrumentEntries();
 
 QStringList sweep() {
   QStringList offs;

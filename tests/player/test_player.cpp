@@ -1,11 +1,11 @@
 // "Melodie spielen" and "Stop": whole ordered logs of notes, waits and errors, with the
 // clicks made while a note is held arriving at the next message pump, as they would.
 #include "platform/application.h"
-#include "platform/guarded_application.h"
 #include "platform/termination_signals.h"
 #include "player/melodies.h"
 #include "player/melody_resource.h"
 #include "script/script_text.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
@@ -24,7 +24,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
+const QStringList instrument = InstrumentEntries();
 
 QStringList note(int n, int ms) {
   return {NoteOnEntry(n), QString("sleep %1").arg(ms), NoteOffEntry(n)};
@@ -181,7 +181,7 @@ private slots:
       f.postKeyPress(72);
     });
     f.click(f.w().playStopButton());
-    const QStringList orgel = {"msg C0 30 00 00", "device-volume 65535 65535"};
+    const QStringList orgel = InstrumentEntries(0x30);
     QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), "sleep 720", NoteOffEntry(60)}) +
                            orgel + orgel + note(72, 800) + note(62, 720));
     expectIdle(f);
@@ -316,10 +316,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  PlayerTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(PlayerTest)
 
 #include "test_player.moc"

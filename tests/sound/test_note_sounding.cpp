@@ -1,11 +1,11 @@
 // Notes, chords and tones: the ordered log of MIDI calls and waits, the visible
 // feedback, and the nesting of input that arrives while a note is held.
 #include "notation/black_keys.h"
-#include "platform/guarded_application.h"
 #include "sound/note_display.h"
 #include "sound/note_frequency.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/key_shape.h"
 #include "window/toolkit/number_stepper.h"
@@ -21,7 +21,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
+const QStringList instrument = InstrumentEntries();
 
 QString on(int note) { return NoteOnEntry(note); }
 QString off(int note) { return NoteOffEntry(note); }
@@ -318,10 +318,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  NoteSoundingTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(NoteSoundingTest)
 
 #include "test_note_sounding.moc"

@@ -1,10 +1,10 @@
 // Instrument, volume and balance as the port sees them: driven through the controls,
 // and on their own where what the window shows is not the question.
-#include "platform/guarded_application.h"
 #include "sound/playback_state.h"
 #include "sound/settings_display.h"
 #include "sound/sound_settings.h"
 #include "sound/stereo_balance.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
@@ -137,7 +137,7 @@ private slots:
     f.clickStaff(97, 116);
     QCOMPARE(f.take(), keyPress60);
     f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"msg C0 30 00 00", "device-volume 65535 65535"}) + keyPress60);
+    QCOMPARE(f.take(), InstrumentEntries(0x30) + keyPress60);
   }
 
   void anInstrumentChosenDuringPlaybackIsSentAtOnce() {
@@ -150,9 +150,8 @@ private slots:
     f.chooseMelody(0);
     f.waits.duringWait(1, [&] { pickInstrument(f.w(), 12); });
     f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535",
-                                    "msg 90 3C 7F 00", "sleep 720", "msg C0 42 00 00",
-                                    "device-volume 65535 65535", "msg 80 3C 7F 00"}));
+    QCOMPARE(f.take(), InstrumentEntries() + QStringList({"msg 90 3C 7F 00", "sleep 720"}) +
+                           InstrumentEntries(0x42) + QStringList({"msg 80 3C 7F 00"}));
   }
 
   void indexesOutsideTheTableGiveProgramSeven_data() {
@@ -166,7 +165,7 @@ private slots:
     alone.settings.chooseInstrument(index);
     QCOMPARE(alone.log.take(), QStringList()); // nothing plays: it waits for the next sound
     alone.settings.applyInstrument();
-    QCOMPARE(alone.log.take(), QStringList({"msg C0 07 00 00", "device-volume 32000 32000"}));
+    QCOMPARE(alone.log.take(), InstrumentEntries(0x07, 32000, 32000));
   }
 
   // A change the settings make themselves is shown, then sent; one that changes
@@ -202,7 +201,7 @@ private slots:
     alone.settings.toggleMute();
     QCOMPARE(alone.log.take(), QStringList({"show volume 0", "device-volume 0 0"}));
     alone.settings.applyInstrument();
-    QCOMPARE(alone.log.take(), QStringList({"msg C0 00 00 00", "device-volume 0 0"}));
+    QCOMPARE(alone.log.take(), InstrumentEntries(0x00, 0, 0));
     alone.settings.centreBalance();
     QCOMPARE(alone.log.take(), QStringList());
     alone.settings.toggleMute();
@@ -225,10 +224,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  SoundSettingsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(SoundSettingsTest)
 
 #include "test_sound_settings.moc"

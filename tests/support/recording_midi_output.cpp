@@ -71,4 +71,9 @@ QString NoteOffEntry(int note) {
   return QString("msg 80 %1 7F 00").arg(QString::number(note, 16).toUpper(), 2, QChar('0'));
 }
 
+QStringList InstrumentEntries(int program, int left, int right) {
+  return {QString("msg C0 %1 00 00").arg(QString::number(program, 16).toUpper(), 2, QChar('0')),
+          QString("device-volume %1 %2").arg(left).arg(right)};
+}
+
 } // namespace sonvirel::test

@@ -41,5 +41,9 @@ private:
 // Log entries of the note messages, as the recording writes them.
 QString NoteOnEntry(int note);
 QString NoteOffEntry(int note);
+// The entries of an instrument being sent, as before every note: the program, the port
+// volume, the device volume (left, right). By default the first instrument at full
+// volume, centred.
+QStringList InstrumentEntries(int program = 0, int left = 65535, int right = 65535);
 
 } // namespace sonvirel::test

@@ -2,7 +2,7 @@
 // accessible tree, a key pressed through its accessible action, and the keyboard played
 // from its focus with Left, Right and Space. Each way must sound exactly as a click does.
 #include "platform/application.h"
-#include "platform/guarded_application.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 #include "window/accessible_roles.h"
 #include "window/assistance.h"
@@ -49,8 +49,8 @@ QString hex(int note) { return QString("%1").arg(note, 2, 16, QChar('0')).toUppe
 
 // What a key press sends with the first instrument at full volume, centred.
 QStringList keyPressLog(int note) {
-  return {"msg C0 00 00 00", "device-volume 65535 65535", "msg 90 " + hex(note) + " 7F 00",
-          "sleep 800", "msg 80 " + hex(note) + " 7F 00"};
+  return InstrumentEntries() + QStringList({"msg 90 " + hex(note) + " 7F 00", "sleep 800",
+                                            "msg 80 " + hex(note) + " 7F 00"});
 }
 
 // The log of a mouse press on the key, in a fresh program.
@@ -326,10 +326,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  AccessibilityTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(AccessibilityTest)
 
 #include "test_accessibility.moc"

@@ -1,7 +1,7 @@
 // Playing from the computer keyboard: the two rows of letters as piano keys, held as
 // long as the key is held, while every key the window already used keeps its meaning.
 #include "platform/application.h"
-#include "platform/guarded_application.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 #include "window/computer_keyboard.h"
 
@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 using namespace sonvirel;
 using namespace sonvirel::test;
@@ -27,7 +28,7 @@ QString hex(int note) { return QString("%1").arg(note, 2, 16, QChar('0')).toUppe
 QString on(int note) { return "msg 90 " + hex(note) + " 7F 00"; }
 QString off(int note) { return "msg 80 " + hex(note) + " 7F 00"; }
 // The first instrument at full volume, centred, as before every click on a key.
-const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
+const QStringList instrument = InstrumentEntries();
 
 // Where the keys go: the control with the focus, or the window.
 QWidget* receiver(WindowFixture& f) {
@@ -93,6 +94,86 @@ private slots:
     QCOMPARE(f.take(), instrument + QStringList({on(note)}));
     up(f, key, scanCode);
     QCOMPARE(f.take(), QStringList({off(note)}));
+  }
+
+  // Every key by its place: the X11 keycode (as xev shows it) of the key, the letter a US
+  // and a German layout give it, what a German keyboard prints on it, and the note it
+  // plays from a fresh start. The row's name is what a US keyboard prints.
+  void everyKeyPlaysByItsPlace_data() {
+    QTest::addColumn<quint32>("keycode");
+    QTest::addColumn<int>("usKey");
+    QTest::addColumn<int>("germanKey");
+    QTest::addColumn<QString>("germanCaption");
+    QTest::addColumn<int>("note");
+    // The lower row, from the key left of X.
+    QTest::newRow("Z") << 52u << int(Qt::Key_Z) << int(Qt::Key_Y) << QString("Y") << 48;
+    QTest::newRow("S") << 39u << int(Qt::Key_S) << int(Qt::Key_S) << QString("S") << 49;
+    QTest::newRow("X") << 53u << int(Qt::Key_X) << int(Qt::Key_X) << QString("X") << 50;
+    QTest::newRow("D") << 40u << int(Qt::Key_D) << int(Qt::Key_D) << QString("D") << 51;
+    QTest::newRow("C") << 54u << int(Qt::Key_C) << int(Qt::Key_C) << QString("C") << 52;
+    QTest::newRow("V") << 55u << int(Qt::Key_V) << int(Qt::Key_V) << QString("V") << 53;
+    QTest::newRow("G") << 42u << int(Qt::Key_G) << int(Qt::Key_G) << QString("G") << 54;
+    QTest::newRow("B") << 56u << int(Qt::Key_B) << int(Qt::Key_B) << QString("B") << 55;
+    QTest::newRow("H") << 43u << int(Qt::Key_H) << int(Qt::Key_H) << QString("H") << 56;
+    QTest::newRow("N") << 57u << int(Qt::Key_N) << int(Qt::Key_N) << QString("N") << 57;
+    QTest::newRow("J") << 44u << int(Qt::Key_J) << int(Qt::Key_J) << QString("J") << 58;
+    QTest::newRow("M") << 58u << int(Qt::Key_M) << int(Qt::Key_M) << QString("M") << 59;
+    QTest::newRow(",") << 59u << int(Qt::Key_Comma) << int(Qt::Key_Comma) << QString(",") << 60;
+    QTest::newRow("L") << 46u << int(Qt::Key_L) << int(Qt::Key_L) << QString("L") << 61;
+    QTest::newRow(".") << 60u << int(Qt::Key_Period) << int(Qt::Key_Period) << QString(".") << 62;
+    QTest::newRow(";") << 47u << int(Qt::Key_Semicolon) << int(Qt::Key_Odiaeresis) << QString("Ö")
+                       << 63;
+    QTest::newRow("/") << 61u << int(Qt::Key_Slash) << int(Qt::Key_Minus) << QString("-") << 64;
+    // The upper row, from Q, with the digits above it.
+    QTest::newRow("Q") << 24u << int(Qt::Key_Q) << int(Qt::Key_Q) << QString("Q") << 60;
+    QTest::newRow("2") << 11u << int(Qt::Key_2) << int(Qt::Key_2) << QString("2") << 61;
+    QTest::newRow("W") << 25u << int(Qt::Key_W) << int(Qt::Key_W) << QString("W") << 62;
+    QTest::newRow("3") << 12u << int(Qt::Key_3) << int(Qt::Key_3) << QString("3") << 63;
+    QTest::newRow("E") << 26u << int(Qt::Key_E) << int(Qt::Key_E) << QString("E") << 64;
+    QTest::newRow("R") << 27u << int(Qt::Key_R) << int(Qt::Key_R) << QString("R") << 65;
+    QTest::newRow("5") << 14u << int(Qt::Key_5) << int(Qt::Key_5) << QString("5") << 66;
+    QTest::newRow("T") << 28u << int(Qt::Key_T) << int(Qt::Key_T) << QString("T") << 67;
+    QTest::newRow("6") << 15u << int(Qt::Key_6) << int(Qt::Key_6) << QString("6") << 68;
+    QTest::newRow("Y") << 29u << int(Qt::Key_Y) << int(Qt::Key_Z) << QString("Z") << 69;
+    QTest::newRow("7") << 16u << int(Qt::Key_7) << int(Qt::Key_7) << QString("7") << 70;
+    QTest::newRow("U") << 30u << int(Qt::Key_U) << int(Qt::Key_U) << QString("U") << 71;
+    QTest::newRow("I") << 31u << int(Qt::Key_I) << int(Qt::Key_I) << QString("I") << 72;
+    QTest::newRow("9") << 18u << int(Qt::Key_9) << int(Qt::Key_9) << QString("9") << 73;
+    QTest::newRow("O") << 32u << int(Qt::Key_O) << int(Qt::Key_O) << QString("O") << 74;
+    QTest::newRow("0") << 19u << int(Qt::Key_0) << int(Qt::Key_0) << QString("0") << 75;
+    QTest::newRow("P") << 33u << int(Qt::Key_P) << int(Qt::Key_P) << QString("P") << 76;
+    QTest::newRow("[") << 34u << int(Qt::Key_BracketLeft) << int(Qt::Key_Udiaeresis) << QString("Ü")
+                       << 77;
+    QTest::newRow("=") << 21u << int(Qt::Key_Equal) << int(Qt::Key_Dead_Acute) << QString("´")
+                       << 78;
+    QTest::newRow("]") << 35u << int(Qt::Key_BracketRight) << int(Qt::Key_Plus) << QString("+")
+                       << 79;
+  }
+  void everyKeyPlaysByItsPlace() {
+    QFETCH(quint32, keycode);
+    QFETCH(int, usKey);
+    QFETCH(int, germanKey);
+    QFETCH(QString, germanCaption);
+    QFETCH(int, note);
+    WindowFixture f;
+    f.activate();
+    for (const int key : {usKey, germanKey}) {
+      down(f, key, keycode);
+      up(f, key, keycode);
+      QCOMPARE(f.take(), instrument + QStringList({on(note), off(note)}));
+    }
+    // Without a keycode, the letter of a US layout stands in.
+    ComputerKeyboard keys;
+    QCOMPARE(keys.press({0, usKey}), std::optional<NoteNumber>(NoteNumber(note)));
+    // What "Tastenbuchstaben" writes on the piano key, on a US and a German keyboard.
+    const auto& places = ComputerKeyboard::places();
+    const auto place = std::find_if(places.begin(), places.end(),
+                                    [&](const auto& p) { return p.scanCode == keycode; });
+    QVERIFY(place != places.end());
+    QCOMPARE(QString::fromUtf8(place->caption.data(), qsizetype(place->caption.size())),
+             QString::fromUtf8(QTest::currentDataTag()));
+    QCOMPARE(QString::fromUtf8(place->germanCaption.data(), qsizetype(place->germanCaption.size())),
+             germanCaption);
   }
 
   void keysThatPlayNothingAreLeftAlone() {
@@ -412,10 +493,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  ComputerKeyboardTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(ComputerKeyboardTest)
 
 #include "test_computer_keyboard.moc"

@@ -1,5 +1,5 @@
 // The control behaviours the handlers rely on: which change raises which event.
-#include "platform/guarded_application.h"
+#include "support/guarded_test_main.h"
 #include "window/toolkit/number_stepper.h"
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
@@ -131,10 +131,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  ControlsTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(ControlsTest)
 
 #include "test_controls.moc"

@@ -1,7 +1,7 @@
 // The help window: opened by "Hilfe" and F1 beside the main window, closed by Esc or its
 // button without touching the main window, and saying what the program offers.
 #include "platform/application.h"
-#include "platform/guarded_application.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 #include "window/help_text.h"
 #include "window/help_window.h"
@@ -82,8 +82,8 @@ private slots:
     f.activate();
     openHelp(f);
     f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535",
-                                    "msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"}));
+    QCOMPARE(f.take(), InstrumentEntries() +
+                           QStringList({"msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"}));
   }
 
   void openingAgainShowsTheSameWindow() {
@@ -173,10 +173,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  HelpWindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(HelpWindowTest)
 
 #include "test_help_window.moc"

@@ -252,8 +252,8 @@ private slots:
     QCOMPARE(f.errors, QStringList({"Something broke"}));
     QCOMPARE(f.take(), QStringList({"error Something broke"}));
     f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535",
-                                    "msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"}));
+    QCOMPARE(f.take(), InstrumentEntries() +
+                           QStringList({"msg 90 3C 7F 00", "sleep 800", "msg 80 3C 7F 00"}));
   }
 
   void aFailureEscapingAHandlerIsCaughtAtTheDispatcher() {

@@ -1,7 +1,7 @@
 // Playing from a MIDI keyboard: chosen in the popup menu, every message sent at once on
 // the input's thread (here the test's), keys and staff lit when the GUI thread gets to
 // it, and nothing left sounding when the input ends, goes away or the window closes.
-#include "platform/guarded_application.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/key_shape.h"
 #include "window/toolkit/list_box.h"
@@ -17,7 +17,7 @@ using namespace sonvirel::test;
 
 namespace {
 
-const QStringList instrument = {"msg C0 00 00 00", "device-volume 65535 65535"};
+const QStringList instrument = InstrumentEntries();
 
 // Lets the GUI thread run what waits for it, as its event loop would.
 void letTheWindowPaint() { QCoreApplication::sendPostedEvents(); }
@@ -44,6 +44,13 @@ QStringList chooseInput(WindowFixture& f, const QString& caption) {
   if (chosen)
     chosen->trigger();
   return entries;
+}
+
+// A started window playing from the one keyboard there is.
+void playFrom(WindowFixture& f, const std::string& port) {
+  f.input.ports = {port};
+  f.activate();
+  chooseInput(f, QString::fromStdString(port));
 }
 
 } // namespace
@@ -129,9 +136,7 @@ private slots:
     QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60\r\n1V62") > 0);
     script.close();
     WindowFixture f(scripts.path());
-    f.input.ports = {"Keys"};
-    f.activate();
-    chooseInput(f, "Keys");
+    playFrom(f, "Keys");
     f.chooseMelody(0);
     MainWindowProbe w = f.w();
     QColor duringWait;
@@ -152,9 +157,7 @@ private slots:
 
   void aKeyboardThatGoesIsTakenUpAgainWhenItReturns() {
     WindowFixture f;
-    f.input.ports = {"USB keys"};
-    f.activate();
-    chooseInput(f, "USB keys");
+    playFrom(f, "USB keys");
     f.input.play({0x90, 60, 100});
     f.take();
     f.input.ports.clear(); // unplugged
@@ -168,9 +171,7 @@ private slots:
 
   void closingEndsTheInputBeforeThePort() {
     WindowFixture f;
-    f.input.ports = {"Keys"};
-    f.activate();
-    chooseInput(f, "Keys");
+    playFrom(f, "Keys");
     f.input.play({0x90, 48, 100});
     f.take();
     f.window.reset();
@@ -181,9 +182,7 @@ private slots:
   // without a request per message piling up for it.
   void aFloodIsSentWholeAndShownOnce() {
     WindowFixture f;
-    f.input.ports = {"Keys"};
-    f.activate();
-    chooseInput(f, "Keys");
+    playFrom(f, "Keys");
     letTheWindowPaint();
     f.take();
     for (int i = 0; i < 10000; ++i) {
@@ -224,10 +223,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  MidiKeyboardTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(MidiKeyboardTest)
 
 #include "test_midi_keyboard.moc"

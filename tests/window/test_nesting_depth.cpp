@@ -1,7 +1,7 @@
 // A pile of presses while a note sounds: each one nests inside the one before, and
 // past what the stack holds the rest are dropped instead of crashing the program.
 // Run with a small stack (see CMakeLists.txt), so that the limit comes quickly.
-#include "platform/guarded_application.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 
 #include <QMap>
@@ -44,15 +44,11 @@ private slots:
 
     // Afterwards the keyboard plays as ever.
     f.pressKey(62);
-    QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535", NoteOnEntry(62),
-                                    "sleep 800", NoteOffEntry(62)}));
+    QCOMPARE(f.take(),
+             InstrumentEntries() + QStringList({NoteOnEntry(62), "sleep 800", NoteOffEntry(62)}));
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  NestingDepthTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(NestingDepthTest)
 
 #include "test_nesting_depth.moc"

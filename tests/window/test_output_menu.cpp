@@ -1,7 +1,7 @@
 // The "MIDI-Ausgang" submenu and the switch it makes, driven as a user does: the menu
 // opened by a right click, an entry triggered, keys pressed.
-#include "platform/guarded_application.h"
 #include "sound/instruments.h"
+#include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
 
 #include <QAction>
@@ -226,10 +226,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  GuardedApplication app(argc, argv);
-  OutputMenuTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+GUARDED_TEST_MAIN(OutputMenuTest)
 
 #include "test_output_menu.moc"

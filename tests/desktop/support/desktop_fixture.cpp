@@ -5,7 +5,7 @@ namespace sonvirel::desktop {
 QString DesktopFixture::startWithServers(const QStringList& arguments) {
   x_ = XDisplay::open();
   if (!x_)
-    return "needs an X display with XTest (run under tests/desktop/support/with_servers.sh)";
+    return "needs an X display with XTest (run under testing/with_servers.sh)";
   recorder_ = std::make_unique<SinkRecorder>();
   program_ = std::make_unique<RunningProgram>(*x_, RunningProgram::Build::AsUsed, arguments);
   if (!program_->shown())

@@ -1,5 +1,5 @@
 // The pitch measure the synthesizer's tuning test relies on, on tones made here.
-#include "midi/signal_measures.h"
+#include "signal_measures.h"
 
 #include <QTest>
 

@@ -67,8 +67,17 @@ if [ "$audio" = yes ]; then
   # test that wants MIDI ports names it (as JACK_DEFAULT_SERVER); to the others there
   # is no JACK, which would otherwise carry the sound when PulseAudio is stopped.
   export SONVIREL_JACK_SERVER=sonvirel-tests-$$ JACK_NO_START_SERVER=1
-  JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER jackd --no-realtime -d dummy -r 48000 -p 256 \
-    >"$dir/jack.log" 2>&1 &
+  # Real-time where the machine allows it (root, or RLIMIT_RTPRIO), as a desktop's JACK
+  # runs: otherwise its thread waits behind busy cores and MIDI arrives late or not at all.
+  if chrt -f 10 true 2>/dev/null; then
+    jack_realtime=(--realtime --realtime-priority 10)
+    echo "with_servers.sh: JACK runs real-time at priority 10" >"$dir/jack.log"
+  else
+    jack_realtime=(--no-realtime)
+    echo "with_servers.sh: real-time refused here: JACK runs without it" >"$dir/jack.log"
+  fi
+  JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER jackd "${jack_realtime[@]}" -d dummy -r 48000 -p 256 \
+    >>"$dir/jack.log" 2>&1 &
   jack_pid=$!
   if ! JACK_DEFAULT_SERVER=$SONVIREL_JACK_SERVER jack_wait -w -t 10 >/dev/null 2>&1; then
     echo "with_servers.sh: JACK did not start; its log:" >&2

@@ -1,4 +1,4 @@
-#include "midi/signal_measures.h"
+#include "signal_measures.h"
 
 #include <algorithm>
 #include <cmath>

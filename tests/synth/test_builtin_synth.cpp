@@ -1,5 +1,5 @@
 #include "audio/audio_environment.h"
-#include "midi/signal_measures.h"
+#include "signal_measures.h"
 #include "synth/builtin_synth.h"
 #include "synth/peak_limiter.h"
 

@@ -1,4 +1,4 @@
-#include "support/midi_file_writer.h"
+#include "midi_file_writer.h"
 
 namespace sonvirel::test {
 namespace {

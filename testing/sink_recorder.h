@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/signal_measures.h"
+#include "signal_measures.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -3,10 +3,10 @@
 // note and a six-note chord at velocity 127 are at the chosen gain, per GM program.
 #include "audio/audio_environment.h"
 #include "audio/output_keeper.h"
-#include "midi/signal_measures.h"
 #include "outputs/program_outputs.h"
+#include "sample_stats.h"
+#include "signal_measures.h"
 #include "sound/instruments.h"
-#include "support/sample_stats.h"
 #include "synth/builtin_synth.h"
 
 #include <algorithm>
