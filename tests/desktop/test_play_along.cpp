@@ -1,31 +1,34 @@
-// The real program in play-along, played from a MIDI keyboard of the test's own (a JACK
-// port chosen with --input): "Mitspielen" turned on in the right-click menu, the keys
-// the pupil is to play seen amber in screenshots, the melody played through key by key
-// while the left hand follows, and the result line drawn at the end.
+// The real program in play-along, started with --practice on a MIDI file the test writes
+// and played from a MIDI keyboard of the test's own (a JACK port chosen with --input):
+// the keys the pupil is to play seen amber in screenshots, a wrong key that does not
+// advance, the melody played through key by key while the lower track follows, and the
+// result line at the end read against the line the window's own code draws.
 #include "desktop_fixture.h"
 #include "jack_midi_keys.h"
-#include "notation/pupil_part.h"
-#include "player/melody_resource.h"
-#include "player/script_tune.h"
+#include "midi_file_writer.h"
+#include "player/practice_result.h"
 #include "running_program.h"
 #include "screen_checks.h"
-#include "script/script_text.h"
+#include "window/fonts.h"
+#include "window/keyboard_panel.h"
+#include "window/panel_colour.h"
 #include "window/toolkit/key_shape.h"
 #include "window_layout.h"
 #include "x_display.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 
 using namespace sonvirel;
 using namespace sonvirel::desktop;
-using std::chrono::milliseconds;
 
 namespace {
 
@@ -36,20 +39,22 @@ std::string keysName() {
 constexpr Rgb Amber{qRed(KeyShape::NextColour), qGreen(KeyShape::NextColour),
                     qBlue(KeyShape::NextColour)};
 
-// The pupil's keys of "Unsere Heimat", chord by chord, as the program splits it.
-std::vector<std::set<int>> pupilSteps() {
-  const QByteArray script = melodyResource({}, "melo1");
-  const Tune tune =
-      scriptTune(splitScriptLines(std::string_view(script.constData(), script.size())), 720);
-  const std::vector<bool> pupil = pupilNotes(tune);
-  std::map<double, std::set<int>> byOnset;
-  for (std::size_t i = 0; i < tune.notes.size(); ++i)
-    if (pupil[i])
-      byOnset[tune.notes[i].startMs].insert(tune.notes[i].note);
-  std::vector<std::set<int>> steps;
-  for (const auto& [onset, keys] : byOnset)
-    steps.push_back(keys);
-  return steps;
+// The pupil's melody, a quarter (500 ms) each; the lower track strikes under some of its
+// notes and once between two of them, and is the program's to play.
+const std::vector<int> Melody{72, 74, 76, 77, 79, 76, 74, 72};
+constexpr int WrongKey = 40;
+
+std::vector<std::uint8_t> melodyFile() {
+  using test::MidiTrack;
+  MidiTrack melody;
+  for (int note : Melody)
+    melody.on(0, 0, note).off(500, 0, note);
+  // Under the first, third, fifth and seventh notes, and at 3250 ms between the last two.
+  MidiTrack lower;
+  lower.on(0, 1, 48).off(1000, 1, 48).on(0, 1, 53).off(1000, 1, 53).on(0, 1, 55);
+  lower.off(1000, 1, 55).on(0, 1, 48).off(250, 1, 48).on(0, 1, 43).off(750, 1, 43);
+  // 500 ticks a quarter at 120 beats a minute: a tick is a millisecond.
+  return test::midiFile(1, 500, {MidiTrack().tempo(0, 500000).end(), melody.end(), lower.end()});
 }
 
 QImage imageOf(const Pixels& p) {
@@ -60,11 +65,30 @@ QImage imageOf(const Pixels& p) {
   return image;
 }
 
+// The readout line as the window draws it: a keyboard panel in the window's font and
+// colours shows the text; where the line stands in the panel, and its pixels.
+struct DrawnLine {
+  QRect place;
+  QImage image;
+};
+DrawnLine drawnReadoutLine(const PracticeResult& result) {
+  QWidget window;
+  window.setFont(windowFont());
+  window.setPalette(windowPalette());
+  auto* panel = new KeyboardPanel(&window);
+  panel->showReadoutLine(QString::fromStdString(practiceResultText(result)));
+  const QRect place = panel->frequencyReadout()->geometry();
+  QImage image(place.size(), QImage::Format_RGB32);
+  panel->render(&image, {}, QRegion(place));
+  return {place, image};
+}
+
 } // namespace
 
 class PlayAlongTest : public QObject, DesktopFixture {
   Q_OBJECT
 
+  QTemporaryDir dir_;
   std::unique_ptr<JackMidiKeys> keys_;
 
   int amberIn(int note) {
@@ -79,10 +103,26 @@ class PlayAlongTest : public QObject, DesktopFixture {
     }
     return false;
   }
-  void saveShot(const QString& name) {
+  QImage shownAt(const QRect& place) {
+    return imageOf(program().grab(layout::Keyboard.x + place.x(), layout::Keyboard.y + place.y(),
+                                  place.width(), place.height()));
+  }
+  void saveShot(const QString& name, const QImage& image) {
     const QString path = QDir::temp().filePath(name);
-    imageOf(program().grab(0, 0, 932, 588)).save(path);
+    image.save(path);
     qInfo("screenshot: %s", qPrintable(path));
+  }
+  // The time of the result line on the screen: which of 0:00 to 0:59, drawn with these
+  // counts, the screen shows pixel for pixel.
+  std::optional<int> shownSeconds(const std::vector<DrawnLine>& lines) {
+    QRect all;
+    for (const DrawnLine& line : lines)
+      all |= line.place;
+    const QImage shown = shownAt(all);
+    for (std::size_t seconds = 0; seconds < lines.size(); ++seconds)
+      if (shown.copy(lines[seconds].place.translated(-all.topLeft())) == lines[seconds].image)
+        return static_cast<int>(seconds);
+    return std::nullopt;
   }
 
 private slots:
@@ -91,7 +131,14 @@ private slots:
     QVERIFY2(noJack.empty(), noJack.c_str());
     keys_ = std::make_unique<JackMidiKeys>(keysName());
     QVERIFY2(keys_->open(), "the test's keyboard port did not open");
-    const QString missing = startWithServers({"--input", QString::fromStdString(keysName())});
+    QVERIFY(dir_.isValid());
+    const std::vector<std::uint8_t> bytes = melodyFile();
+    QFile file(dir_.filePath("acht.mid"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    file.close();
+    const QString missing = startWithServers(
+        {"--practice", file.fileName(), "--input", QString::fromStdString(keysName())});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
   }
   void cleanupTestCase() {
@@ -100,62 +147,53 @@ private slots:
   }
 
   void aMelodyIsPlayedThroughKeyByKey() {
-    const std::vector<std::set<int>> steps = pupilSteps();
-    QVERIFY(steps.size() > 20);
-    // "Unsere Heimat", the first entry, then "Mitspielen": the fourth of the menu's
-    // visible items.
-    program().click(layout::MelodyList.x + 30, layout::MelodyList.y + 8);
-    program().click(375, 470, 3);
-    QTest::qWait(400);
-    for (const char* key : {"Down", "Down", "Down", "Down", "Return"})
-      program().key(key);
-    QTest::qWait(400);
-    click(layout::PlayStopButton);
-
     // The first key shows amber and stays so: the program waits.
-    const int first = *steps[0].begin();
-    QVERIFY2(awaitAmber(first, true), "the first key of the melody did not show amber");
+    QVERIFY2(awaitAmber(Melody[0], true), "the first key of the melody did not show amber");
     QTest::qWait(1500);
-    QVERIFY2(amberIn(first) > 100, "the first key lost its colour without being played");
-    saveShot("sonvirel-play-along-waiting.png");
+    QVERIFY2(amberIn(Melody[0]) > 100, "the first key lost its colour without being played");
+    saveShot("sonvirel-play-along-waiting.png", imageOf(program().grab(0, 0, 932, 588)));
 
-    // A wrong key does not advance.
-    keys_->send({0x90, 40, 100});
-    keys_->send({0x80, 40, 0});
+    // A wrong key does not advance, and costs the first note its first try.
+    keys_->send({0x90, WrongKey, 100});
+    keys_->send({0x80, WrongKey, 0});
     QTest::qWait(500);
-    QVERIFY2(amberIn(first) > 100, "a wrong key advanced");
+    QVERIFY2(amberIn(Melody[0]) > 100, "a wrong key advanced");
 
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      for (int note : steps[i])
-        keys_->send({0x90, static_cast<std::uint8_t>(note), 90});
-      for (int note : steps[i])
-        keys_->send({0x80, static_cast<std::uint8_t>(note), 0});
-      // The next keys light once these are taken; a key that stays is played again.
-      if (i + 1 < steps.size()) {
-        for (int note : steps[i + 1])
-          if (!steps[i].count(note))
-            QVERIFY2(awaitAmber(note, true),
-                     qPrintable(QString("step %1: %2 did not light").arg(i + 1).arg(note)));
+    for (std::size_t i = 0; i < Melody.size(); ++i) {
+      keys_->send({0x90, static_cast<std::uint8_t>(Melody[i]), 90});
+      keys_->send({0x80, static_cast<std::uint8_t>(Melody[i]), 0});
+      if (i + 1 < Melody.size()) {
+        QVERIFY2(awaitAmber(Melody[i + 1], true),
+                 qPrintable(QString("step %1: %2 did not light").arg(i + 1).arg(Melody[i + 1])));
         QTest::qWait(60);
       }
     }
 
-    // The end: the readout line, wider than any frequency, ends at the panel's edge.
-    const layout::Rect line{layout::Keyboard.x + 530, layout::Keyboard.y + 2, 336, 18};
-    std::vector<int> runs;
-    for (int i = 0; i < 100; ++i) {
-      runs = inkRuns(program().grab(line.x, line.y, line.width, line.height));
-      if (runs.size() > 25)
-        break;
-      QTest::qWait(100);
+    // The end: "7 von 8", whatever the time it took.
+    const int notes = static_cast<int>(Melody.size());
+    std::vector<DrawnLine> lines;
+    for (int seconds = 0; seconds < 60; ++seconds)
+      lines.push_back(drawnReadoutLine({notes - 1, notes, seconds * 1000}));
+    std::optional<int> seconds;
+    for (int i = 0; i < 100 && !seconds; ++i) {
+      seconds = shownSeconds(lines);
+      if (!seconds)
+        QTest::qWait(100);
     }
-    saveShot("sonvirel-play-along-result.png");
-    QVERIFY2(runs.size() > 25,
-             qPrintable(QString("the result line shows %1 glyphs").arg(runs.size())));
+    saveShot("sonvirel-play-along-result.png", imageOf(program().grab(0, 0, 932, 588)));
+    if (!seconds) {
+      saveShot("sonvirel-play-along-expected-line.png", lines[0].image);
+      saveShot("sonvirel-play-along-shown-line.png", shownAt(lines[0].place));
+    }
+    QVERIFY2(seconds, "the result line does not read 7 of 8 right at the first try");
+    qInfo("the result line reads 7 von 8 in 0:%02d", *seconds);
+    // The comparison tells the counts apart: the same line with all eight differs.
+    const DrawnLine allRight = drawnReadoutLine({notes, notes, *seconds * 1000});
+    QVERIFY(shownAt(allRight.place) != allRight.image);
     for (int note = 36; note <= 96; ++note)
       QVERIFY2(amberIn(note) == 0, qPrintable(QString("key %1 is still amber").arg(note)));
   }
 };
 
-QTEST_GUILESS_MAIN(PlayAlongTest)
+QTEST_MAIN(PlayAlongTest)
 #include "test_play_along.moc"
