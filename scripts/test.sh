@@ -26,7 +26,7 @@ ctest --preset default | tee -a "$results"
 # which the program does not yet ride out; until it does, that run is asked for:
 #   SONVIREL_TEST_PIPEWIRE=1 scripts/test.sh
 servers=pulseaudio
-[ "${SONVIREL_TEST_PIPEWIRE:-}" = 1 ] && servers="pulseaudio pipewire"
+if [ "${SONVIREL_TEST_PIPEWIRE:-}" = 1 ]; then servers="pulseaudio pipewire"; fi
 for server in $servers; do
   echo "== desktop tests: the program itself on Xvfb, heard through its own ${server}"
   SONVIREL_AUDIO_SERVER=$server testing/with_servers.sh ctest --preset desktop |
