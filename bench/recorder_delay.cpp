@@ -36,7 +36,7 @@ constexpr int BlockFrames = 240; // 5 ms
 class PlaybackStream {
 public:
   PlaybackStream() {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, Rate, 2};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, Rate, 2};
     // A short queue, so that the latency told is small and the click is not long underway.
     pa_buffer_attr attr{};
     attr.maxlength = std::uint32_t(-1);
@@ -46,7 +46,7 @@ public:
     attr.fragsize = std::uint32_t(-1);
     int error = 0;
     stream_ = pa_simple_new(nullptr, "recorder_delay", PA_STREAM_PLAYBACK, nullptr,
-                            "reference click", &spec, nullptr, &attr, &error);
+                            "reference click", &format, nullptr, &attr, &error);
     if (!stream_)
       std::fprintf(stderr, "recorder_delay: no playback stream: %s\n", pa_strerror(error));
   }
