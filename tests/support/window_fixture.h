@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/sound_core.h"
-#include "main_window_probe.h"
 #include "platform/error_box.h"
 #include "support/call_log.h"
 #include "support/fake_midi_input.h"
 #include "support/fake_waits.h"
 #include "support/recording_midi_output.h"
 #include "window/main_window.h"
+#include "window_probe/main_window_probe.h"
 
 #include <QStringList>
 #include <memory>
