@@ -4,12 +4,15 @@
 #include "platform/application.h"
 #include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
+#include "window/toolkit/key_shape.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
+#include "window/toolkit/popup_menu.h"
 #include "window/toolkit/radio_group.h"
 #include "window/toolkit/track_bar.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
@@ -218,6 +221,51 @@ private slots:
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry);
     f.click(f.w().playStopButton());
     QCOMPARE(f.take().size(), 20);
+  }
+
+  // "Mitspielen" reaches the core; the keys the pupil is to play next are marked, a click
+  // on one is waited for, and the result stands in the readout line at the end.
+  void playAlongFromTheMenuMarksTheKeysAndShowsTheResult() {
+    writeScript(1, {"1460", "1462"});
+    WindowFixture f(scripts->path());
+    start(f, 0);
+    QAction* item = f.w().popupMenu()->item("playAlong")->action;
+    QVERIFY(item->isCheckable() && !item->isChecked());
+    item->trigger();
+    QVERIFY(f.core->practice());
+    QStringList marked;
+    f.waits.duringAwait(1, 100, [&] {
+      for (int n = LowestNote; n <= HighestNote; ++n)
+        if (f.w().key(n)->nextMarked())
+          marked << QString::number(n);
+      f.pressKey(60);
+    });
+    f.waits.duringAwait(2, 100, [&] { f.pressKey(62); });
+    f.click(f.w().playStopButton());
+    const QStringList expected =
+        instrument + QStringList{"await"} + instrument + QStringList{NoteOnEntry(60), "await 800"} +
+        instrument +
+        QStringList{NoteOnEntry(62), "await 700", NoteOffEntry(60), "await 100", NoteOffEntry(62)};
+    QCOMPARE(f.take(), expected);
+    QCOMPARE(marked, QStringList({"60"}));
+    QCOMPARE(f.w().key(62)->nextMarked(), false);
+    QCOMPARE(f.w().frequencyReadout()->text(),
+             QString::fromUtf8("Richtig beim ersten Versuch: 2 von 2 · Zeit: 0:00"));
+    expectIdle(f);
+  }
+
+  // A close of the window asks the program to end, and a play-along does not wait for
+  // the pupil then: every key off, no result.
+  void aCloseEndsAPlayAlongAtOnce() {
+    WindowFixture f(scripts->path());
+    start(f, 0);
+    f.core->setPractice(true);
+    f.waits.duringAwait(1, 100, [&] { f.window->close(); });
+    f.click(f.w().playStopButton());
+    QCOMPARE(f.take(), instrument + QStringList{"await"} + sweep());
+    expectIdle(f);
+    QCOMPARE(f.w().frequencyReadout()->text(), QString("264 Hz"));
+    QVERIFY(application::quitRequested());
   }
 };
 
