@@ -43,9 +43,6 @@ public:
 
   CallLog log;
   RecordingMidiOutputs midi{log};
-  // The output the command line chose (empty: none), passed to the core before the
-  // window, as the entry does; read by restart().
-  std::string outputName;
   FakeWaits waits{log};
   FakeMidiInputs input{log};
   QStringList errors;
