@@ -125,7 +125,7 @@ private slots:
         + instrument + key(64) + QStringList{"next 64 off", "next 60 on"} + key(48) // right: C3
         + QStringList{"await 180"} + up(48) + QStringList{"await 570"} // its time from E4
         + instrument + key(60) +
-        QStringList{"next 60 off", "next 67 on", "next 64 on", "await 550"} //
+        QStringList{"next 60 off", "next 67 on", "next 64 on", "await 550"} // then the chord
         + instrument + key(67) + QStringList{"await 450"}                   // half the chord
         + instrument + key(64) +
         QStringList{"next 67 off", "next 64 off", "await 250"}         // E4 again: all of it

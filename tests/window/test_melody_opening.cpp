@@ -8,7 +8,6 @@
 #include "player/melody_file.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/list_box.h"
-#include "window/toolkit/number_stepper.h"
 
 #include <QApplication>
 #include <QFileDialog>
