@@ -15,12 +15,12 @@
 #include "x_display.h"
 
 #include "core/sound_core.h"
-#include "main_window_probe.h"
 #include "notation/note_number.h"
 #include "platform/application.h"
 #include "platform/guarded_application.h"
 #include "window/main_window.h"
 #include "window/toolkit/key_shape.h"
+#include "window_probe/main_window_probe.h"
 
 #include <QMouseEvent>
 #include <QTest>

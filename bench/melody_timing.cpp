@@ -11,7 +11,6 @@
 #include "timestamping_midi_output.h"
 
 #include "core/sound_core.h"
-#include "main_window_probe.h"
 #include "platform/application.h"
 #include "platform/guarded_application.h"
 #include "player/melodies.h"
@@ -21,6 +20,7 @@
 #include "window/main_window.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
+#include "window_probe/main_window_probe.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -17,8 +17,6 @@ WindowFixture::WindowFixture(QString melodyFolder) : melodyFolder_(std::move(mel
 
 void WindowFixture::start() {
   core = std::make_unique<SoundCore>(midi, waits, melodyFolder_, &input);
-  if (!outputName.empty())
-    core->chooseOutput(outputName);
   window = std::make_unique<MainWindow>(*core, *this);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/sound_core.h"
-#include "main_window_probe.h"
 #include "platform/error_box.h"
 #include "support/call_log.h"
 #include "support/fake_midi_input.h"
 #include "support/fake_waits.h"
 #include "support/recording_midi_output.h"
 #include "window/main_window.h"
+#include "window_probe/main_window_probe.h"
 
 #include <QStringList>
 #include <memory>
@@ -43,9 +43,6 @@ public:
 
   CallLog log;
   RecordingMidiOutputs midi{log};
-  // The output the command line chose (empty: none), passed to the core before the
-  // window, as the entry does; read by restart().
-  std::string outputName;
   FakeWaits waits{log};
   FakeMidiInputs input{log};
   QStringList errors;

@@ -1,5 +1,6 @@
-// The "MIDI-Ausgang" submenu and the switch it makes, driven as a user does: the menu
-// opened by a right click, an entry triggered, keys pressed.
+// The "MIDI-Ausgang" submenu, driven as a user does: the menu opened by a right click,
+// an entry triggered. What the core does with the choice (the switch, the command
+// line's output, a port that goes) is tested on the core (tests/core/test_core_outputs.cpp).
 #include "sound/instruments.h"
 #include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
@@ -70,15 +71,7 @@ private slots:
     f.midi.devices.push_back("Port C");
     QCOMPARE(openMenu(f), QStringList({"  Recording synth", "  Port A", "* Port B", "  Port C"}));
     chooseEntry(f, "Recording synth");
-    QCOMPARE(f.take(),
-             QStringList({"devices", "devices", "close @2", "open 0"}) + instrumentOn(""));
-    // The checked one again changes nothing: no close, no open, no program.
-    chooseEntry(f, "Recording synth");
-    QCOMPARE(f.take(), QStringList({"devices"}));
-    chooseEntry(f, "Port A");
-    f.take();
-    chooseEntry(f, "Port A");
-    QCOMPARE(f.take(), QStringList({"devices", "devices"}));
+    QCOMPARE(openMenu(f), QStringList({"* Recording synth", "  Port A", "  Port B", "  Port C"}));
     QVERIFY(f.errors.isEmpty());
     // Each opening replaces the entries and their group: nothing piles up.
     QCOMPARE(outputMenu(f)->actions().size(), 4);
@@ -121,108 +114,6 @@ private slots:
     f.pressKey(60);
     QCOMPARE(f.take(), QStringList({"msg C0 00 00 00", "device-volume 65535 65535", NoteOnEntry(60),
                                     "sleep 800", NoteOffEntry(60)}));
-  }
-
-  // --output as the core gets it before the window: that output opens in place of the
-  // built-in synthesizer, and takes the first activation's volume.
-  void theCommandLineChoiceOpensAtTheStart() {
-    WindowFixture f;
-    f.midi.devices = {"Recording synth", "Port A", "Port B"};
-    f.outputName = "Port B";
-    f.window.reset();
-    f.take();
-    f.restart();
-    QCOMPARE(f.take(), QStringList({"devices", "open 2", "msg @2 C0 00 00 00"}));
-    QCOMPARE(f.activate(), QStringList({"device-volume @2 65535 65535"}));
-    f.pressKey(60);
-    // Whether the port is still there, before it sounds.
-    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@2 ") +
-                           QStringList({"msg @2 90 3C 7F 00", "sleep 800", "msg @2 80 3C 7F 00"}));
-  }
-
-  // A port that is gone by the start, or will not open, gives the built-in synthesizer
-  // instead.
-  void aCommandLineChoiceThatFailsGivesTheBuiltinSynth_data() {
-    QTest::addColumn<QStringList>("devices");
-    QTest::addColumn<QStringList>("expected");
-    const QStringList two = {"Recording synth", "Port A"};
-    QTest::newRow("gone") << QStringList({"Recording synth"})
-                          << QStringList({"devices", "open 0", "msg C0 00 00 00"});
-    QTest::newRow("will not open")
-        << two
-        << QStringList({"devices", "open 1", "open 0", instrumentOn("").first(),
-                        "device-volume 32000 32000"});
-  }
-  void aCommandLineChoiceThatFailsGivesTheBuiltinSynth() {
-    QFETCH(QStringList, devices);
-    QFETCH(QStringList, expected);
-    WindowFixture f;
-    f.outputName = "Port A";
-    f.midi.devices.clear();
-    for (const QString& name : devices)
-      f.midi.devices.push_back(name.toStdString());
-    f.midi.unopenable = {1};
-    f.window.reset();
-    f.take();
-    f.restart();
-    QCOMPARE(f.take(), expected);
-    f.pressKey(60);
-    QCOMPARE(f.take().filter("@").join(", "), QString());
-  }
-
-  // Chosen while a key sounds: the note ends on the old port before it closes; its own
-  // note-off later goes to the new one, which takes it as nothing.
-  void aSwitchDuringANoteTurnsItOffOnTheOldPortFirst() {
-    WindowFixture f;
-    f.midi.devices = {"Recording synth", "Port A"};
-    f.activate();
-    f.waits.duringWait(1, [&f] { chooseEntry(f, "Port A"); });
-    f.pressKey(60);
-    QCOMPARE(f.take(), instrumentOn("") +
-                           QStringList({NoteOnEntry(60), "sleep 800", "devices", "devices",
-                                        NoteOffEntry(60), "close", "open 1"}) +
-                           instrumentOn("@1 ") + QStringList({"msg @1 80 3C 7F 00"}));
-    // The next key plays on the port alone.
-    f.pressKey(62);
-    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@1 ") +
-                           QStringList({"msg @1 90 3E 7F 00", "sleep 800", "msg @1 80 3E 7F 00"}));
-  }
-
-  // A port that goes while chosen: found before the next sounding, or when the menu
-  // is read; the built-in synthesizer takes over and the key still sounds.
-  void aPortThatWentGivesTheBuiltInSynthesizerBack() {
-    WindowFixture f;
-    f.midi.devices = {"Recording synth", "Port A"};
-    f.activate();
-    chooseEntry(f, "Port A");
-    f.take();
-    f.midi.devices = {"Recording synth"};
-    f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"devices", "close @1", "open 0"}) + instrumentOn("") +
-                           instrumentOn("") +
-                           QStringList({NoteOnEntry(60), "sleep 800", NoteOffEntry(60)}));
-
-    f.midi.devices = {"Recording synth", "Port A"};
-    chooseEntry(f, "Port A");
-    f.take();
-    f.midi.devices = {"Recording synth"};
-    QCOMPARE(openMenu(f), QStringList({"* Recording synth"}));
-    QCOMPARE(f.take(), QStringList({"devices", "close @1", "open 0"}) + instrumentOn(""));
-    QVERIFY(f.errors.isEmpty());
-  }
-
-  // Another port went: the chosen one moved up in the list, and it plays on, open as it
-  // was.
-  void aPortThatMovedInTheListPlaysOn() {
-    WindowFixture f;
-    f.midi.devices = {"Recording synth", "Port A", "Port B"};
-    f.activate();
-    chooseEntry(f, "Port B");
-    f.take();
-    f.midi.devices = {"Recording synth", "Port B"};
-    f.pressKey(60);
-    QCOMPARE(f.take(), QStringList({"devices"}) + instrumentOn("@2 ") +
-                           QStringList({"msg @2 90 3C 7F 00", "sleep 800", "msg @2 80 3C 7F 00"}));
   }
 };
 

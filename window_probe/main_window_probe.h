@@ -49,9 +49,11 @@ private:
   template <typename Control> Control* find(const char* objectName) const {
     auto* found = w_.findChild<Control*>(QLatin1String(objectName));
     if (!found)
-      qFatal("The window has no %s named %s", Control::staticMetaObject.className(), objectName);
+      missing(Control::staticMetaObject.className(), objectName);
     return found;
   }
+  // Ends the run with the control's class and name.
+  static void missing(const char* className, const char* objectName);
 
   MainWindow& w_;
 };

@@ -1,12 +1,13 @@
-// Melody files opened by the user: "Melodie öffnen…" (Ctrl+O), a file dropped on the
-// window, and the start the command line asks for. The MIDI files are written here;
-// whole ordered logs of what reaches the port, and of every message shown.
+// Melody files opened through the window: "Melodie öffnen…" (Ctrl+O), a file dropped on
+// the window, and the start the command line asks for; the list, the notice and the
+// refusal the user sees. How the core plays an opened file is tested on the core
+// (tests/core/test_core_opened_melodies.cpp), which file is refused and why with the
+// player (tests/player/test_melody_file.cpp).
 #include "midi_file_writer.h"
 #include "platform/application.h"
 #include "player/melody_file.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/list_box.h"
-#include "window/toolkit/number_stepper.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -75,9 +76,7 @@ Bytes chordThenNote() {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Bytes)
-
-class OpenedMelodiesTest : public QObject {
+class MelodyOpeningTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> files;
@@ -145,59 +144,28 @@ private slots:
   }
 
   // Opened through the dialog, a file stands after the built-in entries, selected; it
-  // sounds nothing until "Melodie spielen", then its notes reach the port in order at
-  // their times, at their velocities, with the ends before the next start.
-  void aMidiFilePlaysItsNotesAtTheirTimes_data() {
-    QTest::addColumn<Bytes>("file");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("toneLength");
-    QTest::addColumn<QStringList>("played");
-    QTest::newRow("type 0: a chord, running status, a track name")
-        << chordThenNote() << QStringLiteral("Kleine Etüde") << 720
-        << QStringList({on(67), on(64, 90), on(60), sleep(200), off(67), off(64), off(60),
-                        on(62, 80), sleep(200), off(62)});
-    QTest::newRow("the tone length scales the file's own time")
-        << chordThenNote() << QStringLiteral("Kleine Etüde") << 1080
-        << QStringList({on(67), on(64, 90), on(60), sleep(250), sleep(50), off(67), off(64),
-                        off(60), on(62, 80), sleep(250), sleep(50), off(62)});
-    QTest::newRow("type 1: a tempo change in the middle, two tracks, no name")
-        << midiFile(1, MsTicks,
-                    {MidiTrack().tempo(0, 500000).tempo(200, 250000).end(),
-                     MidiTrack().on(0, 0, 72).off(200, 0, 72).on(0, 0, 74).off(400, 0, 74).end(),
-                     MidiTrack().on(100, 0, 48).off(300, 0, 48).end()})
-        << "tune.mid" << 720
-        << QStringList({on(72), sleep(100), on(48), sleep(100), off(72), on(74), sleep(100),
-                        off(48), sleep(100), off(74)});
-    QTest::newRow("a long rest is waited in pieces")
-        << midiFile(0, MsTicks,
-                    {MidiTrack().on(0, 0, 60).off(100, 0, 60).on(600, 0, 62).off(100, 0, 62).end()})
-        << "tune.mid" << 720
-        << QStringList({on(60), sleep(100), off(60), sleep(250), sleep(250), sleep(100), on(62),
-                        sleep(100), off(62)});
-  }
-  void aMidiFilePlaysItsNotesAtTheirTimes() {
-    QFETCH(Bytes, file);
-    QFETCH(QString, title);
-    QFETCH(int, toneLength);
-    QFETCH(QStringList, played);
+  // sounds nothing until "Melodie spielen", then the core plays it.
+  void theDialogOpensAFileIntoTheListChosen() {
     WindowFixture f;
     f.activate();
-    f.w().toneLengthStepper()->setPosition(toneLength);
-    openThroughDialog(f, write("tune.mid", file));
+    openThroughDialog(f, write("tune.mid", chordThenNote()));
     QCOMPARE(dialogFilters,
              QStringList({"MIDI-Dateien (*.mid *.midi *.kar)", "Melodie-Skripte (*)"}));
-    QCOMPARE(itemsOf(f.w().melodyList()), builtIn + QStringList({title}));
+    QCOMPARE(itemsOf(f.w().melodyList()), builtIn + QStringList({QStringLiteral("Kleine Etüde")}));
     QCOMPARE(f.w().melodyList()->itemIndex(), FirstOpened);
+    QCOMPARE(f.core->melody(), FirstOpened);
     QCOMPARE(f.take(), QStringList());
     f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + played);
+    QCOMPARE(f.take(),
+             instrument + QStringList({on(67), on(64, 90), on(60), sleep(200), off(67), off(64),
+                                       off(60), on(62, 80), sleep(200), off(62)}));
     QCOMPARE(f.errors, QStringList());
     expectIdle(f);
   }
 
-  // Percussion stays silent; notes outside the keyboard sound moved by octaves, and the
-  // window says so once, without waiting for an answer.
-  void percussionIsLeftOutAndFarNotesMove() {
+  // Notes outside the keyboard sound moved by octaves, and the window says so once,
+  // without waiting for an answer.
+  void farNotesAreToldOnceWithoutWaiting() {
     WindowFixture f;
     f.activate();
     drop(f, write("far.mid", midiFile(0, MsTicks,
@@ -218,53 +186,26 @@ private slots:
     QCOMPARE(notice->windowTitle(), QString("Sonvirel"));
     QCOMPARE(notice->text(), QStringLiteral("„far.mid“: 2 Noten außerhalb der Klaviatur (36 bis "
                                             "96) erklingen um Oktaven versetzt."));
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + QStringList({on(36), sleep(100), off(36), on(96), sleep(100),
-                                                 off(96), on(60), sleep(100), off(60)}));
+    QCOMPARE(f.take(), QStringList());
     QCOMPARE(f.errors, QStringList());
   }
 
-  // "Stop" ends a file's playback at once, in the middle of a long note, with every key
-  // switched off.
-  void stopEndsAFileAtOnce() {
-    WindowFixture f;
-    f.activate();
-    drop(f,
-         write("long.mid",
-               midiFile(
-                   0, MsTicks,
-                   {MidiTrack().on(0, 0, 60).on(0, 0, 64).off(2000, 0, 60).off(0, 0, 64).end()})));
-    f.waits.duringWait(1, [&] { f.postClick(f.w().playStopButton()); });
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + QStringList({on(64), on(60), sleep(250)}) + sweep());
-    expectIdle(f);
-  }
-
-  // A script plays through the script interpreter, named by its file; the same path
-  // opened again takes its entry anew, another one comes after it.
-  void aScriptPlaysAsTheBuiltInOnesDo() {
+  // An opened file is named in the list by its track name, else its file's name; the
+  // same path opened again takes its entry anew, another one comes after it.
+  void theListNamesOpenedFilesAndTakesTheSamePathAnew() {
     WindowFixture f;
     f.activate();
     const QString path = writeText("Abendlied.txt", "1V60\r\n3H60,64,67\r\n");
     openThroughDialog(f, path);
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(60), sleep(720), NoteOffEntry(60),
-                                                 NoteOnEntry(60), NoteOnEntry(64), NoteOnEntry(67),
-                                                 sleep(360), NoteOffEntry(60), NoteOffEntry(64),
-                                                 NoteOffEntry(67)}));
+    QCOMPARE(itemsOf(f.w().melodyList()), builtIn + QStringList({"Abendlied.txt"}));
     writeText("Abendlied.txt", "1H62\r\n");
     drop(f, write("zwei.mid", chordThenNote()));
     drop(f, path);
     QCOMPARE(itemsOf(f.w().melodyList()),
              builtIn + QStringList({"Abendlied.txt", QStringLiteral("Kleine Etüde")}));
     QCOMPARE(f.w().melodyList()->itemIndex(), FirstOpened);
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(62), sleep(360), NoteOffEntry(62)}));
-    // The built-in ones play as before.
-    f.chooseMelody(5);
-    f.waits.duringWait(f.waits.waitCount() + 1, [&] { f.postClick(f.w().playStopButton()); });
-    f.click(f.w().playStopButton());
-    QCOMPARE(f.take(), instrument + QStringList({NoteOnEntry(64), sleep(200), NoteOffEntry(64)}));
+    QCOMPARE(f.core->melody(), FirstOpened);
+    QCOMPARE(f.take(), QStringList());
     QCOMPARE(f.errors, QStringList());
   }
 
@@ -293,78 +234,14 @@ private slots:
     QCOMPARE(f.errors, QStringList());
   }
 
-  // A file that does not open: one German message, the list and the chosen melody as
+  // A file that does not open: its message reported, the list and the chosen melody as
   // they were, nothing sounded.
-  void aBadFileIsRefusedWithAMessage_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<Bytes>("file"); // empty name below: no file at all
-    QTest::addColumn<QString>("message");
-    const MidiTrack notes = MidiTrack().on(0, 0, 60).off(10, 0, 60).end();
-    const Bytes good = midiFile(0, MsTicks, {notes});
-    const auto row = [](const char* what, const QString& name, const Bytes& file,
-                        const char* message) {
-      QTest::newRow(what) << name << file << QString::fromUtf8(message);
-    };
-    row("a picture named .mid", "bild.mid", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10},
-        "„bild.mid“ ist keine MIDI-Datei.");
-    row("truncated", "kurz.mid", Bytes(good.begin(), good.end() - 4),
-        "Die MIDI-Datei „kurz.mid“ ist unvollständig: sie bricht mitten ab.");
-    row("damaged", "kaputt.mid", midiFile(0, MsTicks, {MidiTrack().raw(0, {60, 100})}),
-        "Die MIDI-Datei „kaputt.mid“ ist beschädigt.");
-    row("type 2", "typ2.mid", midiFile(2, MsTicks, {notes}),
-        "„typ2.mid“ ist eine MIDI-Datei vom Typ 2; Sonvirel spielt die Typen 0 und 1.");
-    {
-      Bytes large = good;
-      large.resize(10 * 1024 * 1024 + 1);
-      row("over 10 MB", "gross.mid", large,
-          "„gross.mid“ ist größer als 10 MB und wird nicht "
-          "geöffnet.");
-    }
-    {
-      MidiTrack many;
-      for (int i = 0; i <= 100'000; ++i)
-        many.on(0, 0, 60).off(1, 0, 60);
-      row("over 100,000 notes", "viel.mid", midiFile(0, MsTicks, {many}),
-          "„viel.mid“ hat mehr als 100.000 Noten und wird nicht geöffnet.");
-    }
-    row("over ten hours", "lang.mid",
-        midiFile(0, 1, {MidiTrack().tempo(0, 0xFFFFFF).on(0, 0, 60).off(0x0FFFFFFF, 0, 60)}),
-        "„lang.mid“ dauert länger als 10 Stunden und wird nicht geöffnet.");
-    row("tempo 0", "tempo.mid",
-        midiFile(0, MsTicks, {MidiTrack().tempo(0, 0).on(0, 0, 60).off(1, 0, 60)}),
-        "Die MIDI-Datei „tempo.mid“ gibt ein Tempo von null an.");
-    row("division 0", "teilung.mid", midiFile(0, 0, {notes}),
-        "Die MIDI-Datei „teilung.mid“ gibt als Zeiteinheit null an.");
-    row("percussion only", "trommel.mid",
-        midiFile(0, MsTicks, {MidiTrack().on(0, 9, 38).off(10, 9, 38).end()}),
-        "„trommel.mid“ enthält keine Noten, die Sonvirel spielen kann (Schlagzeug auf Kanal 10 "
-        "bleibt weg).");
-    row("a script with a note off the keyboard", "hoch.txt",
-        Bytes{'1', 'V', '6', '0', '\n', '1', 'V', '9', '9'},
-        "„hoch.txt“ ist weder eine MIDI-Datei noch ein Melodie-Skript: Zeile 2 lässt sich nicht "
-        "spielen.");
-    row("text with no notes", "brief.txt", Bytes{'L', 'i', 'e', 'b', 'e', '\n'},
-        "„brief.txt“ ist weder eine MIDI-Datei noch ein Melodie-Skript mit Noten.");
-    row("an empty file", "leer", Bytes{},
-        "„leer“ ist weder eine MIDI-Datei noch ein Melodie-Skript mit Noten.");
-    row("a file that is gone", "", Bytes{}, "„weg.mid“ gibt es nicht.");
-    row("a folder", "ordner", Bytes{}, "„ordner“ ist keine Datei.");
-  }
-  void aBadFileIsRefusedWithAMessage() {
-    QFETCH(QString, name);
-    QFETCH(Bytes, file);
-    QFETCH(QString, message);
+  void aBadFileIsReportedAndTheListStaysAsItWas() {
     WindowFixture f;
     f.activate();
     drop(f, write("gut.mid", chordThenNote()));
-    QString path;
-    if (name.isEmpty())
-      path = files->filePath("weg.mid");
-    else if (name == "ordner")
-      path = files->filePath(name), QDir(files->path()).mkdir(name);
-    else
-      path = write(name, file);
-    drop(f, path);
+    drop(f, write("bild.mid", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10}));
+    const QString message = QStringLiteral("„bild.mid“ ist keine MIDI-Datei.");
     QCOMPARE(f.errors, QStringList({message}));
     QCOMPARE(itemsOf(f.w().melodyList()), builtIn + QStringList({QStringLiteral("Kleine Etüde")}));
     QCOMPARE(f.w().melodyList()->itemIndex(), FirstOpened);
@@ -396,5 +273,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(OpenedMelodiesTest)
-#include "test_opened_melodies.moc"
+QTEST_MAIN(MelodyOpeningTest)
+#include "test_melody_opening.moc"
