@@ -2,6 +2,7 @@
 
 #include "audio/realtime_thread.h"
 #include "audio/request_lateness.h"
+#include "audio/stream_request.h"
 
 #include <algorithm>
 #include <chrono>
@@ -133,12 +134,11 @@ pa_buffer_attr PulseOutput::bufferAttributes() const {
     return static_cast<std::uint32_t>(std::lround(ms * sampleRate_ / 1000)) *
            static_cast<std::uint32_t>(FrameBytes);
   };
+  const StreamRequest request = streamRequest(queue_, onPipeWire_);
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
-  // The whole latency, the server's own included (the stream adjusts the latency); the
-  // server keeps about two requests of it to absorb a late wake-up.
-  attr.tlength = bytes(queue_.queueMs());
-  attr.minreq = bytes(onPipeWire_ ? LearnedQueue::PeriodMs : queue_.leastRequestMs());
+  attr.tlength = bytes(request.targetMs);
+  attr.minreq = bytes(request.leastRequestMs);
   // The server's default, the whole queue: after it ran dry, playing starts again only
   // once the margin is back, so that one stall is not followed by a cluster of them.
   attr.prebuf = static_cast<std::uint32_t>(-1);
@@ -171,8 +171,7 @@ bool PulseOutput::connect() {
     }
     pa_threaded_mainloop_wait(mainloop_);
   }
-  // pipewire-pulse runs its graph at the latency left over once two requests are taken
-  // from the queue: there, a request of one period leaves the margin to the graph.
+  // pipewire-pulse asks for other buffering (streamRequest).
   ServerAnswer answer{mainloop_};
   if (pa_operation* operation = pa_context_get_server_info(context_, onServerInfo, &answer)) {
     while (!answer.answered && pa_operation_get_state(operation) == PA_OPERATION_RUNNING)

@@ -20,8 +20,8 @@ namespace sonvirel {
 // Two threads, both real-time where the system grants it: ours waits for the server's
 // request, renders exactly what it asks for and hands it over; PulseAudio's mainloop
 // carries it. The queue is LearnedQueue's: the margin it keeps absorbs requests that
-// come late (minreq is half of it, so that two requests fit in), and it grows when the
-// server still ran dry while sound played.
+// come late, and it grows when the server still ran dry while sound played. What the
+// stream asks of the server for it differs on PipeWire (streamRequest).
 //
 // It keeps itself playing: when the server goes away, the block in hand waits, and the
 // stream is opened again (AudioFeed::reconnect), so that the first note after a

@@ -142,7 +142,7 @@ gaps_per_minute() {
   awk '$1 == "gaps" && $4 > 0 {printf "%.2f %d %.0f\n", 60 * $2 / $4, $2, $4; f = 1}
     END {if (!f) print "- - -"}' "$work/$1.$2"
 }
-# A figure of what the server logged in a phase: playback, graph or recording.
+# A figure of what the server logged in a phase: playback, graph, recording or slowest.
 logged() { awk -v k="$3" '$1 == k {print $2; f = 1} END {if (!f) print "-"}' "$work/$1.$2.counts"; }
 # The onsets of a program's start, one a line, the recorder's delay taken off; the lost
 # ones apart.
@@ -186,6 +186,8 @@ for phase in idle busy; do
     "$(logged sonvirel $phase graph), $(logged sonvirel $phase recording)" \
     "$(logged vmpk $phase graph), $(logged vmpk $phase recording)" "" \
     "the server's own; the recorder's"
+  row "  longest missed cycle, ms" "$(logged sonvirel $phase slowest)" \
+    "$(logged vmpk $phase slowest)" "" "how long the server's own thread stalled"
 done
 row "queue settled on, ms" "$settled" "" "" "Sonvirel's state file after idle and busy"
 for start in fresh settled; do

@@ -10,7 +10,8 @@
 #   pipewire_server.sh counts DIR MARK
 #     what the logs tell since the mark: "playback N" dry spells of playback streams
 #     (the sink then plays silence), "graph N" cycles the graph did not finish in time,
-#     "recording N" overruns of recording streams (sound a recorder lost)
+#     "recording N" overruns of recording streams (sound a recorder lost), "slowest MS"
+#     the longest of those cycles: how long the server's own thread stalled
 # The tests restart it with stop and start while the program plays.
 set -euo pipefail
 action=$1
@@ -160,6 +161,16 @@ counts() {
   echo "playback $(spells "$pulse_from")"
   echo "graph $(log_since pipewire "$graph_from" | grep -cE 'XRun!|graph not finished' || true)"
   echo "recording $(log_since pipewire-pulse "$pulse_from" | grep -c 'overrun write:' || true)"
+  # After a cycle not finished the driver's state tells, in ns, how long it took. The
+  # very first cycle of a server counts from its start: no measure.
+  echo "slowest $(log_since pipewire "$graph_from" | LC_ALL=C awk '
+    index($0, "graph not finished") { driver = $0; sub(/.*\(/, "", driver); sub(/\).*/, "", driver); next }
+    driver != "" && index($0, "(" driver ") state:") && match($0, /process:[0-9]+/) {
+      ms = substr($0, RSTART + 8, RLENGTH - 8) / 1e6
+      if (ms < 10000 && ms > worst) worst = ms
+      driver = ""
+    }
+    END { printf "%.0f\n", worst }')"
 }
 
 case $action in

@@ -7,7 +7,8 @@
 #   pulse_server.sh counts DIR MARK
 #     what the log tells since the mark: "playback N" underruns of playback streams
 #     (the sink then plays silence), "graph 0" (PulseAudio has no graph of its own), and
-#     "recording N" times a recording stream's queue was full (sound a recorder lost)
+#     "recording N" times a recording stream's queue was full (sound a recorder lost),
+#     "slowest 0" (nor does it log how long its thread stalled)
 # The tests restart it with stop and start while the program plays.
 set -euo pipefail
 action=$1
@@ -73,6 +74,7 @@ counts() {
   echo "playback $(log_since "$1" | grep -cE "(Implicit|Actual) underrun of '" || true)"
   echo "graph 0"
   echo "recording $(log_since "$1" | grep -c 'Failed to push data into queue' || true)"
+  echo "slowest 0"
 }
 
 case $action in

@@ -37,8 +37,11 @@ void SinkRecorder::startParec() {
     close(pipeFds[1]);
     const int devNull = ::open("/dev/null", O_WRONLY);
     dup2(devNull, STDERR_FILENO);
+    // Not shorter than PipeWire's default period (21.3 ms): PipeWire runs its whole graph
+    // at the shortest latency a client asks for, and a recorder asking for 10 ms made every
+    // player run at 5.3 ms periods, which the players alone never ask for.
     execlp("parec", "parec", "--device=heard.monitor", "--format=float32le", "--rate=48000",
-           "--channels=2", "--raw", "--latency-msec=10", static_cast<char*>(nullptr));
+           "--channels=2", "--raw", "--latency-msec=25", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeFds[1]);

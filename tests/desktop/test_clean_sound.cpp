@@ -243,20 +243,24 @@ private slots:
     QString logged = "the server's log could not be read";
     if (played.troubles) {
       const ServerTroubles& t = *played.troubles;
+      // A stall of the server's own thread is the machine's as much as the probe's is.
+      stalledMs = std::max(stalledMs, double(t.slowestCycleMs));
       const int unexplained = recorded - t.playbackUnderruns - t.graphXruns;
       recorders = std::clamp(unexplained, 0, t.recordingOverruns);
-      logged = QString("%1 logged %2 playback underruns, %3 missed cycles of its own and %4 "
-                       "recording overruns, so %5 of the gaps are the recorder's")
+      logged = QString("%1 logged %2 playback underruns, %3 missed cycles of its own (the "
+                       "longest took %4 ms) and %5 recording overruns, so %6 of the gaps are "
+                       "the recorder's")
                    .arg(audioServerName())
                    .arg(t.playbackUnderruns)
                    .arg(t.graphXruns)
+                   .arg(t.slowestCycleMs)
                    .arg(t.recordingOverruns)
                    .arg(recorders);
     }
     const int playback = recorded - recorders;
     const QString found =
-        QString("%1 gaps recorded in %2 s of melody (at %3); %4; the machine woke a real-time "
-                "thread up to %5 ms late meanwhile, and the program kept %6 ms queued")
+        QString("%1 gaps recorded in %2 s of melody (at %3); %4; the machine stalled a "
+                "real-time thread up to %5 ms meanwhile, and the program kept %6 ms queued")
             .arg(recorded)
             .arg(seconds)
             .arg(framesAsTimes(played.gaps))

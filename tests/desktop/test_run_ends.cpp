@@ -36,8 +36,13 @@ class RunEndsTest : public QObject, DesktopFixture {
     return loudest(recorder_->take(recorder_->position(), seconds)) > Silence;
   }
   // Once the program has gone, nothing may sound: no note left on, no stream left open.
+  // What it played last is still on its way through the servers and the recorder for a
+  // few periods (on PipeWire a graph period of 21 ms and the recorder's 25 ms) and is
+  // no note left on.
   void expectSilenceAfterExit() {
-    QVERIFY2(!sounding(0.5), "something sounds after the program ended");
+    const std::size_t afterTheWay = recorder_->position() + frames(0.15);
+    QVERIFY2(loudest(recorder_->take(afterTheWay, 0.5)) <= Silence,
+             "something sounds after the program ended");
   }
 
 private slots:

@@ -47,11 +47,13 @@ std::optional<ServerTroubles> serverTroublesSince(const QString& mark) {
       troubles.graphXruns = count;
     else if (words[0] == "recording")
       troubles.recordingOverruns = count;
+    else if (words[0] == "slowest")
+      troubles.slowestCycleMs = count;
     else
       return std::nullopt;
     ++found;
   }
-  if (found != 3)
+  if (found != 4)
     return std::nullopt;
   return troubles;
 }

@@ -18,6 +18,7 @@ struct ServerTroubles {
   int playbackUnderruns = 0; // a playback stream ran dry: the sink played silence
   int graphXruns = 0;        // the server itself missed a cycle (PipeWire's graph)
   int recordingOverruns = 0; // a recording stream lost sound: the recorder's fault
+  int slowestCycleMs = 0;    // the longest of the missed cycles: the server's own stall
 };
 // A mark in the server's log, and what it logged since; nothing where it cannot tell.
 std::optional<QString> serverLogMark();
