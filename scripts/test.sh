@@ -22,8 +22,9 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default | tee -a "$results"
 
-# On PipeWire the suite still finds a click when PipeWire's own graph misses a cycle,
-# which the program does not yet ride out; until it does, that run is asked for:
+# On a virtual machine PipeWire's own real-time thread stalls now and then for up to
+# about 100 ms, idle or not, and the suite then hears a click that VMPK has too; until
+# it rides that out on every machine CI runs on, that run is asked for:
 #   SONVIREL_TEST_PIPEWIRE=1 scripts/test.sh
 servers=pulseaudio
 if [ "${SONVIREL_TEST_PIPEWIRE:-}" = 1 ]; then servers="pulseaudio pipewire"; fi
