@@ -3,9 +3,8 @@
 // left sounding when the input ends, goes away or the core ends.
 #include "support/core_fixture.h"
 #include "support/guarded_test_main.h"
+#include "support/test_files.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
@@ -74,10 +73,8 @@ private slots:
   // During a melody a key from the keyboard sounds at once and lights, without a head
   // on the staff, when the melody's next note lets the GUI thread run.
   void duringAMelodyTheKeyboardStillSoundsAndLights() {
-    QTemporaryDir scripts;
-    QFile script(scripts.filePath("MELO1"));
-    QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60\r\n1V62") > 0);
-    script.close();
+    TestFiles scripts;
+    scripts.writeScript(1, {"1V60", "1V62"});
     CoreFixture f(scripts.path());
     playFrom(f, "Keys");
     f.core->chooseMelody(0);

@@ -6,9 +6,9 @@
 #include "player/melody_file.h"
 #include "support/core_fixture.h"
 #include "support/guarded_test_main.h"
+#include "support/melody_file_fixtures.h"
+#include "support/test_files.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
@@ -16,19 +16,14 @@ using namespace sonvirel::test;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-constexpr int MsTicks = 500;   // a tick is a millisecond at the default tempo
-constexpr int FirstOpened = 6; // after the five melodies and the digits tune
-
 const QStringList instrument = InstrumentEntries();
 const QString playing = "playing on", idle = "playing off";
 
-QString hex(int byte) { return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper(); }
 // A melody's note: its key lit (no head on the staff while it plays), the readout, then
 // the note-on at its velocity; the note-off, then the key dark.
 QStringList on(int note, int velocity = 100) {
   QStringList shown = ShownNoteOn(note, false);
-  shown.last() = QString("msg 90 %1 %2 00").arg(hex(note), hex(velocity));
+  shown.last() = NoteOnEntry(note, velocity);
   return shown;
 }
 QStringList off(int note) { return ShownNoteOff(note, false); }
@@ -43,22 +38,6 @@ QStringList sweep() {
   return offs;
 }
 
-// A chord of three, then a note on another channel, with running status; named.
-Bytes chordThenNote() {
-  return midiFile(0, MsTicks,
-                  {MidiTrack()
-                       .name(0, "Kleine Etüde")
-                       .on(0, 0, 60)
-                       .raw(0, {67, 100})
-                       .raw(0, {64, 90})
-                       .off(200, 0, 60)
-                       .raw(0, {67, 0x40})
-                       .raw(0, {64, 0x40})
-                       .on(0, 1, 62, 80)
-                       .off(200, 1, 62)
-                       .end()});
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Bytes)
@@ -66,18 +45,7 @@ Q_DECLARE_METATYPE(Bytes)
 class CoreOpenedMelodiesTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> files;
-
-  QString write(const QString& name, const Bytes& bytes) {
-    QFile file(files->filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-      qFatal("cannot write %s", qPrintable(name));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return file.fileName();
-  }
-  QString writeText(const QString& name, const QByteArray& text) {
-    return write(name, Bytes(text.begin(), text.end()));
-  }
+  std::unique_ptr<TestFiles> files;
 
   // What the window does with a file it opened: the core takes it into its list,
   // chosen; returns its entry.
@@ -85,16 +53,8 @@ class CoreOpenedMelodiesTest : public QObject {
     return f.core->addMelody(openMelodyFile(path));
   }
 
-  // "Melodie spielen" or "Stop", as a click on the button asks for it.
-  static void playOrStop(CoreFixture& f) {
-    f.run([&] { f.core->playOrStopMelody(); });
-  }
-
 private slots:
-  void init() {
-    files = std::make_unique<QTemporaryDir>();
-    QVERIFY(files->isValid());
-  }
+  void init() { files = std::make_unique<TestFiles>(); }
 
   // An opened file stands after the built-in entries, chosen; it sounds nothing until
   // "Melodie spielen", then its notes reach the port in order at their times, at their
@@ -135,12 +95,13 @@ private slots:
     CoreFixture f;
     f.start();
     f.core->chooseToneLength(toneLength);
-    const std::shared_ptr<const OpenedMelody> melody = openMelodyFile(write("tune.mid", file));
+    const std::shared_ptr<const OpenedMelody> melody =
+        openMelodyFile(files->write("tune.mid", file));
     QCOMPARE(QString::fromStdString(melody->title), title);
     QCOMPARE(f.core->addMelody(melody), FirstOpened);
     QCOMPARE(f.core->melody(), FirstOpened);
     QCOMPARE(f.take(), QStringList());
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + played + QStringList{idle});
     QCOMPARE(f.errors, QStringList());
     QVERIFY(!f.core->playbackActive());
@@ -152,20 +113,10 @@ private slots:
     CoreFixture f;
     f.start();
     const std::shared_ptr<const OpenedMelody> melody =
-        openMelodyFile(write("far.mid", midiFile(0, MsTicks,
-                                                 {MidiTrack()
-                                                      .on(0, 9, 38)
-                                                      .on(0, 0, 24)
-                                                      .off(100, 0, 24)
-                                                      .off(0, 9, 38)
-                                                      .on(0, 0, 108)
-                                                      .off(100, 0, 108)
-                                                      .on(0, 0, 60)
-                                                      .off(100, 0, 60)
-                                                      .end()})));
+        openMelodyFile(files->write("far.mid", farNotes()));
     QCOMPARE(melody->notesMoved, 2);
     f.core->addMelody(melody);
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(36) + sleep(100) + off(36) + on(96) +
                            sleep(100) + off(96) + on(60) + sleep(100) + off(60) +
                            QStringList{idle});
@@ -177,13 +128,13 @@ private slots:
   void stopEndsAFileAtOnce() {
     CoreFixture f;
     f.start();
-    open(f,
-         write("long.mid",
-               midiFile(
-                   0, MsTicks,
-                   {MidiTrack().on(0, 0, 60).on(0, 0, 64).off(2000, 0, 60).off(0, 0, 64).end()})));
+    open(f, files->write(
+                "long.mid",
+                midiFile(
+                    0, MsTicks,
+                    {MidiTrack().on(0, 0, 60).on(0, 0, 64).off(2000, 0, 60).off(0, 0, 64).end()})));
     f.waits.duringWait(1, [&] { f.post([&] { f.core->playOrStopMelody(); }); });
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(64) + on(60) + sleep(250) + sweep() +
                            QStringList{idle});
     QVERIFY(!f.core->playbackActive());
@@ -194,24 +145,24 @@ private slots:
   void aScriptPlaysAsTheBuiltInOnesDo() {
     CoreFixture f;
     f.start();
-    const QString path = writeText("Abendlied.txt", "1V60\r\n3H60,64,67\r\n");
+    const QString path = files->writeText("Abendlied.txt", "1V60\r\n3H60,64,67\r\n");
     QCOMPARE(open(f, path), FirstOpened);
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(60, 0x7F) + sleep(720) + off(60) +
                            on(60, 0x7F) + on(64, 0x7F) + on(67, 0x7F) + sleep(360) + off(60) +
                            off(64) + off(67) + QStringList{idle});
-    writeText("Abendlied.txt", "1H62\r\n");
-    QCOMPARE(open(f, write("zwei.mid", chordThenNote())), FirstOpened + 1);
+    files->writeText("Abendlied.txt", "1H62\r\n");
+    QCOMPARE(open(f, files->write("zwei.mid", chordThenNote())), FirstOpened + 1);
     QCOMPARE(open(f, path), FirstOpened);
     QCOMPARE(f.core->melody(), FirstOpened);
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(62, 0x7F) + sleep(360) + off(62) +
                            QStringList{idle});
     // The built-in ones play as before.
     f.core->chooseMelody(5);
     f.waits.duringWait(f.waits.waitCount() + 1,
                        [&] { f.post([&] { f.core->playOrStopMelody(); }); });
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(64, 0x7F) + sleep(200) + off(64) +
                            QStringList{idle});
     QCOMPARE(f.errors, QStringList());

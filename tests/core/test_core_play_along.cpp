@@ -4,9 +4,8 @@
 #include "platform/application.h"
 #include "support/core_fixture.h"
 #include "support/guarded_test_main.h"
+#include "support/test_files.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <set>
 
@@ -61,14 +60,7 @@ Q_DECLARE_METATYPE(std::vector<Press>)
 class CorePlayAlongTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> scripts;
-
-  // Script n of the melody list (1..5).
-  void writeScript(int n, const QStringList& lines) {
-    QFile file(scripts->filePath(QString("MELO%1").arg(n)));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(lines.join("\r\n").toLatin1());
-  }
+  std::unique_ptr<TestFiles> scripts;
 
   // A started core with the first melody chosen and play-along on.
   static void start(CoreFixture& f) {
@@ -79,18 +71,12 @@ class CorePlayAlongTest : public QObject {
     QVERIFY(f.core->practice());
   }
 
-  // "Melodie spielen" or "Stop", as a click on the button asks for it.
-  static void playOrStop(CoreFixture& f) {
-    f.run([&] { f.core->playOrStopMelody(); });
-  }
-
 private slots:
   void init() {
     application::forgetQuitRequest();
-    scripts = std::make_unique<QTemporaryDir>();
-    QVERIFY(scripts->isValid());
+    scripts = std::make_unique<TestFiles>();
     // E4 held over a left-hand C3, then C4, then the chord E4 G4; base length 720.
-    writeScript(1, {"N164", "1448", "N064", "1460", "2V67,64"});
+    scripts->writeScript(1, {"N164", "1448", "N064", "1460", "2V67,64"});
   }
   void cleanup() { application::forgetQuitRequest(); }
 
@@ -118,7 +104,7 @@ private slots:
       look();
     });
     f.waits.duringAwait(6, 200, [&] { f.core->playKey(64); });
-    playOrStop(f);
+    f.playOrStop();
     const QStringList expected =
         QStringList{"playing on"} + instrument + QStringList{"next 64 on", "await"} // at E4 with C3
         + instrument + key(65) + QStringList{"await 800"}                           // wrong: sounds
@@ -153,7 +139,7 @@ private slots:
   void aChordNeedsAllItsKeysWithinItsWindow() {
     QFETCH(std::vector<Press>, presses);
     QFETCH(bool, played);
-    writeScript(1, {"2V67,64"});
+    scripts->writeScript(1, {"2V67,64"});
     CoreFixture f(scripts->path());
     f.input.ports = {"Stage piano"};
     QVERIFY(f.core->chooseInput("Stage piano"));
@@ -167,9 +153,9 @@ private slots:
     QStringList waitedFor;
     f.waits.duringAwait(n, 0, [&] {
       waitedFor = marked(f.log);
-      playOrStop(f);
+      f.playOrStop();
     });
-    playOrStop(f);
+    f.playOrStop();
     const QStringList log = f.take();
     QCOMPARE(waitedFor, played ? QStringList() : QStringList({"64", "67"}));
     QCOMPARE(log.filter(QRegularExpression("^result ")).size(), played ? 1 : 0);
@@ -193,9 +179,9 @@ private slots:
       if (quit)
         application::requestQuit();
       else
-        playOrStop(f);
+        f.playOrStop();
     });
-    playOrStop(f);
+    f.playOrStop();
     const QStringList expected = QStringList{"playing on"} + instrument +
                                  QStringList{"next 64 on", "await", "next 64 off"} + sweep(!quit) +
                                  QStringList{"playing off"};
@@ -207,14 +193,14 @@ private slots:
   // A MIDI keyboard's key reaches the waiting play-along from the input's thread, as
   // the computer keyboard's does, each sounding as it always does.
   void keysOfTheMidiAndTheComputerKeyboardAreWaitedFor() {
-    writeScript(1, {"1460", "1462"});
+    scripts->writeScript(1, {"1460", "1462"});
     CoreFixture f(scripts->path());
     f.input.ports = {"Stage piano"};
     QVERIFY(f.core->chooseInput("Stage piano"));
     start(f);
     f.waits.duringAwait(1, 100, [&] { f.input.play({0x90, 60, 90}); });
     f.waits.duringAwait(2, 100, [&] { f.core->pressNote(62, NoteSounder::Velocity); });
-    playOrStop(f);
+    f.playOrStop();
     const QStringList expected =
         QStringList{"playing on"} + instrument +
         QStringList{"next 60 on",  "await",       "msg 90 3C 5A 00", "key 60 on",
@@ -232,7 +218,7 @@ private slots:
     f.start();
     f.core->chooseMelody(0);
     f.take();
-    playOrStop(f);
+    f.playOrStop();
     const QStringList expected =
         QStringList{"playing on"} + instrument + key(64) + key(48) + QStringList{"sleep 180"} +
         up(48) + up(64) + key(60) + QStringList{"sleep 180"} + up(60) + key(67) + key(64) +

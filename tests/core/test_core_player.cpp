@@ -5,9 +5,8 @@
 #include "platform/termination_signals.h"
 #include "support/core_fixture.h"
 #include "support/guarded_test_main.h"
+#include "support/test_files.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
@@ -63,14 +62,7 @@ class CorePlayerTest : public QObject {
 
 private:
   // Each case has scripts of its own.
-  std::unique_ptr<QTemporaryDir> scripts;
-
-  // Script n of the melody list (1..5); CR LF between lines, none after the last.
-  void writeScript(int n, const QStringList& lines) {
-    QFile file(scripts->filePath(QString("MELO%1").arg(n)));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(lines.join("\r\n").toLatin1());
-  }
+  std::unique_ptr<TestFiles> scripts;
 
   // A started core with entry `entry` of the melody list chosen.
   static void start(CoreFixture& f, int entry) {
@@ -78,17 +70,11 @@ private:
     f.core->chooseMelody(entry);
   }
 
-  // "Melodie spielen" or "Stop", as a click on the button asks for it.
-  static void playOrStop(CoreFixture& f) {
-    f.run([&] { f.core->playOrStopMelody(); });
-  }
-
 private slots:
   void init() {
     application::forgetQuitRequest();
-    scripts = std::make_unique<QTemporaryDir>();
-    QVERIFY(scripts->isValid());
-    writeScript(1, {"1V60", "3H60,64,67", "N148", "1V62", "N048", "1H64"});
+    scripts = std::make_unique<TestFiles>();
+    scripts->writeScript(1, {"1V60", "3H60,64,67", "N148", "1V62", "N048", "1H64"});
   }
 
   void aMelodyPlaysToItsEndWithNoSweep() {
@@ -96,12 +82,12 @@ private slots:
     start(f, 0);
     bool activeDuring = false;
     f.waits.duringWait(1, [&] { activeDuring = f.core->playbackActive(); });
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), firstScript());
     QVERIFY(activeDuring);
     QVERIFY(!f.core->playbackActive());
     // Played again: the lines are replaced, not extended, and the log is the same.
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), firstScript());
   }
 
@@ -145,7 +131,7 @@ private slots:
       f.waits.duringWait(stopDuringWait, [&] { f.post([&] { f.core->playOrStopMelody(); }); });
     else
       f.post([&] { f.core->playOrStopMelody(); });
-    playOrStop(f);
+    f.playOrStop();
     const QStringList log = f.take();
     QCOMPARE(onlyTheEnd ? log.mid(log.size() - expected.size()) : log, expected);
     QVERIFY(!f.core->playbackActive());
@@ -154,7 +140,7 @@ private slots:
   void theDigitsTunePlaysFiftyTonesWithoutASweep() {
     CoreFixture f(scripts->path());
     start(f, 5);
-    playOrStop(f);
+    f.playOrStop();
     const QStringList log = f.take();
     QCOMPARE(log, QStringList{playing} + instrument + digitsTune(50) + QStringList{idle});
     const auto start = 1 + instrument.size();
@@ -165,26 +151,26 @@ private slots:
   }
 
   void aShorterToneLengthHoldsForOnePlaybackOnly() {
-    writeScript(2, {"T-", "1V60", "T-", "1H60"});
+    scripts->writeScript(2, {"T-", "1V60", "T-", "1H60"});
     CoreFixture f(scripts->path());
     start(f, 1);
     const QStringList first =
         QStringList{playing} + instrument + note(60, 640) + note(60, 280) + QStringList{idle};
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), first);
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), first);
     // A new tone length is read at the next start, not during a playback.
     f.waits.duringWait(f.waits.waitCount() + 1, [&] { f.core->chooseToneLength(1000); });
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), first);
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(),
              QStringList{playing} + instrument + note(60, 920) + note(60, 420) + QStringList{idle});
   }
 
   void aKeyAndAnInstrumentDuringAPlayback() {
-    writeScript(3, {"1V60", "1V62"});
+    scripts->writeScript(3, {"1V60", "1V62"});
     CoreFixture f(scripts->path());
     start(f, 2);
     f.take();
@@ -192,7 +178,7 @@ private slots:
       f.post([&] { f.core->chooseInstrument(1); }); // "Orgel"
       f.post([&] { f.core->playKey(72); });
     });
-    playOrStop(f);
+    f.playOrStop();
     const QStringList orgel = InstrumentEntries(0x30);
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(60) + QStringList{"sleep 720"} +
                            off(60) + orgel + orgel + note(72, 800) + note(62, 720) +
@@ -201,7 +187,7 @@ private slots:
   }
 
   void aPlaybackStartedAfterAStopRunsNested() {
-    writeScript(4, {"1V65", "1V67"});
+    scripts->writeScript(4, {"1V65", "1V67"});
     CoreFixture f(scripts->path());
     start(f, 3);
     f.take();
@@ -209,7 +195,7 @@ private slots:
       f.post([&] { f.core->playOrStopMelody(); }); // stop request
       f.post([&] { f.core->playOrStopMelody(); }); // a new playback, inside the running one
     });
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(65) + QStringList{"sleep 720"} +
                            off(65) + QStringList{playing} + instrument + note(65, 720) +
                            note(67, 720) + QStringList{idle} + sweep() + QStringList{idle});
@@ -226,7 +212,7 @@ private slots:
       application::requestQuit();
     });
     f.waits.duringWait(1, [] { std::raise(SIGTERM); });
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(),
              QStringList{playing} + instrument + note(60, 720) + sweep() + QStringList{idle});
     QVERIFY(application::quitRequested());
@@ -237,7 +223,7 @@ private slots:
     CoreFixture f(scripts->path());
     start(f, -1);
     f.take();
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList());
     QVERIFY(!f.core->playbackActive());
   }
@@ -257,11 +243,11 @@ private slots:
     QFETCH(QStringList, script);
     QFETCH(QStringList, before);
     QFETCH(QString, error);
-    writeScript(5, script);
+    scripts->writeScript(5, script);
     CoreFixture f(scripts->path());
     start(f, 4);
     f.take();
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + before + sweep() +
                            QStringList({idle, "error " + error}));
     QVERIFY(!f.core->playbackActive());
@@ -270,26 +256,26 @@ private slots:
   void aMissingScriptFailsBeforeAnythingSounds() {
     CoreFixture f(scripts->path());
     start(f, 0);
-    playOrStop(f);
+    f.playOrStop();
     f.core->chooseMelody(4);
     f.take();
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + sweep() +
                            QStringList({idle, "error Resource melo5 not found"}));
     QVERIFY(!f.core->playbackActive());
     // The next one plays as usual.
-    writeScript(5, {"1V60"});
-    playOrStop(f);
+    scripts->writeScript(5, {"1V60"});
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + note(60, 720) + QStringList{idle});
   }
 
   void aDurationOfZeroOrLessSkipsTheWait() {
-    writeScript(5, {"T-", "T-", "T-", "T-", "T-", "1V60", "T-", "1V62"});
+    scripts->writeScript(5, {"T-", "T-", "T-", "T-", "T-", "1V60", "T-", "1V62"});
     CoreFixture f(scripts->path());
     start(f, 4);
     f.core->chooseToneLength(400);
     f.take();
-    playOrStop(f);
+    f.playOrStop();
     QCOMPARE(f.take(), QStringList{playing} + instrument + on(60) + off(60) + on(62) + off(62) +
                            QStringList{idle});
     QVERIFY(!f.core->playbackActive());

@@ -3,9 +3,8 @@
 #include "sound/stereo_balance.h"
 #include "support/core_fixture.h"
 #include "support/guarded_test_main.h"
+#include "support/test_files.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
@@ -112,10 +111,8 @@ private slots:
   }
 
   void anInstrumentChosenDuringPlaybackIsSentAtOnce() {
-    QTemporaryDir scripts;
-    QFile script(scripts.filePath("MELO1"));
-    QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60") == 4);
-    script.close();
+    TestFiles scripts;
+    scripts.writeScript(1, {"1V60"});
     CoreFixture f(scripts.path());
     f.start();
     f.core->chooseMelody(0);

@@ -3,9 +3,8 @@
 #include "desktop_fixture.h"
 #include "midi_file_writer.h"
 #include "sound_checks.h"
+#include "support/test_files.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -16,7 +15,7 @@ using namespace sonvirel::desktop;
 class MelodyFileTest : public QObject, DesktopFixture {
   Q_OBJECT
 
-  QTemporaryDir dir_;
+  test::TestFiles files_;
 
 private slots:
   // A4 for 800 ms, then C5 for 800 ms (500 ticks a quarter at 120 beats a minute: a tick
@@ -27,12 +26,9 @@ private slots:
         1, 500,
         {MidiTrack().name(0, "Zwei Töne").tempo(0, 500000).end(),
          MidiTrack().on(0, 2, 69).off(800, 2, 69).on(0, 2, 72).off(800, 2, 72).end()});
-    QFile file(dir_.filePath("zwei.mid"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    file.close();
+    const QString path = files_.write("zwei.mid", bytes);
 
-    const QString missing = startWithServers({"--play", file.fileName()});
+    const QString missing = startWithServers({"--play", path});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     const test::Stereo heard = recorder_->take(0, 8.0);
     closeAll();

@@ -9,6 +9,7 @@
 #include "player/practice_result.h"
 #include "running_program.h"
 #include "screen_checks.h"
+#include "support/test_files.h"
 #include "window/fonts.h"
 #include "window/keyboard_panel.h"
 #include "window/panel_colour.h"
@@ -18,10 +19,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -88,7 +87,7 @@ DrawnLine drawnReadoutLine(const PracticeResult& result) {
 class PlayAlongTest : public QObject, DesktopFixture {
   Q_OBJECT
 
-  QTemporaryDir dir_;
+  test::TestFiles files_;
   std::unique_ptr<JackMidiKeys> keys_;
 
   int amberIn(int note) {
@@ -131,14 +130,9 @@ private slots:
     QVERIFY2(noJack.empty(), noJack.c_str());
     keys_ = std::make_unique<JackMidiKeys>(keysName());
     QVERIFY2(keys_->open(), "the test's keyboard port did not open");
-    QVERIFY(dir_.isValid());
-    const std::vector<std::uint8_t> bytes = melodyFile();
-    QFile file(dir_.filePath("acht.mid"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    file.close();
-    const QString missing = startWithServers(
-        {"--practice", file.fileName(), "--input", QString::fromStdString(keysName())});
+    const QString path = files_.write("acht.mid", melodyFile());
+    const QString missing =
+        startWithServers({"--practice", path, "--input", QString::fromStdString(keysName())});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
   }
   void cleanupTestCase() {

@@ -2,6 +2,7 @@
 // in order, as the player gets them.
 #include "midi_file_writer.h"
 #include "midifile/midi_file_reader.h"
+#include "support/melody_file_fixtures.h"
 
 #include <QStringList>
 #include <QTest>
@@ -10,8 +11,6 @@ using namespace sonvirel;
 using namespace sonvirel::test;
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // "start+length note velocity vVOICE", in milliseconds.
 QStringList notesOf(const Tune& tune) {
@@ -25,9 +24,6 @@ QStringList notesOf(const Tune& tune) {
                  .arg(n.voice);
   return notes;
 }
-
-// With 500 ticks a quarter at the default 120 beats a minute, a tick is a millisecond.
-constexpr int MsTicks = 500;
 
 Bytes withChunkAfterHeader(Bytes file, const std::string& type, const Bytes& contents) {
   Bytes chunk(type.begin(), type.end());

@@ -4,42 +4,24 @@
 // tests/window/test_melody_opening.cpp.
 #include "midi_file_writer.h"
 #include "player/melody_file.h"
+#include "support/melody_file_fixtures.h"
+#include "support/test_files.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
 using namespace sonvirel::test;
-
-namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-constexpr int MsTicks = 500; // a tick is a millisecond at the default tempo
-
-} // namespace
 
 Q_DECLARE_METATYPE(Bytes)
 
 class MelodyFileTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> files;
-
-  QString write(const QString& name, const Bytes& bytes) {
-    QFile file(files->filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-      qFatal("cannot write %s", qPrintable(name));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return file.fileName();
-  }
+  std::unique_ptr<TestFiles> files;
 
 private slots:
-  void init() {
-    files = std::make_unique<QTemporaryDir>();
-    QVERIFY(files->isValid());
-  }
+  void init() { files = std::make_unique<TestFiles>(); }
 
   // A file that does not open: one German message, for the window to show.
   void aBadFileIsRefusedWithAMessage_data() {
@@ -107,7 +89,7 @@ private slots:
     else if (name == "ordner")
       path = files->filePath(name), QDir(files->path()).mkdir(name);
     else
-      path = write(name, file);
+      path = files->write(name, file);
     QString refusal;
     try {
       openMelodyFile(path);

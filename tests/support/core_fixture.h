@@ -34,6 +34,10 @@ public:
   // The same call waiting in the queue for the next message pump, as input made
   // meanwhile does.
   void post(std::function<void()> call);
+  // "Melodie spielen" or "Stop", as a click on the button asks for it.
+  void playOrStop() {
+    run([this] { core->playOrStopMelody(); });
+  }
   // Lets the GUI thread run what waits for it, as its event loop would.
   static void letTheGuiThreadRun();
 

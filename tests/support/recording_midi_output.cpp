@@ -63,8 +63,10 @@ std::unique_ptr<MidiOutputPort> RecordingMidiOutputs::open(const std::string& na
   return std::make_unique<RecordingPort>(log_, place, *this);
 }
 
-QString NoteOnEntry(int note) {
-  return QString("msg 90 %1 7F 00").arg(QString::number(note, 16).toUpper(), 2, QChar('0'));
+QString NoteOnEntry(int note, int velocity) {
+  return QString("msg 90 %1 %2 00")
+      .arg(QString::number(note, 16).toUpper(), 2, QChar('0'))
+      .arg(QString::number(velocity, 16).toUpper(), 2, QChar('0'));
 }
 
 QString NoteOffEntry(int note) {

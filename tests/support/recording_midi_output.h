@@ -38,8 +38,9 @@ private:
   CallLog& log_;
 };
 
-// Log entries of the note messages, as the recording writes them.
-QString NoteOnEntry(int note);
+// Log entries of the note messages, as the recording writes them (a note-on at full
+// velocity unless another is given).
+QString NoteOnEntry(int note, int velocity = 0x7F);
 QString NoteOffEntry(int note);
 // The entries of an instrument being sent, as before every note: the program, the port
 // volume, the device volume (left, right). By default the first instrument at full

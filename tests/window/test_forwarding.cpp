@@ -3,6 +3,7 @@
 // the core (tests/core/).
 #include "platform/application.h"
 #include "support/guarded_test_main.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/key_shape.h"
 #include "window/toolkit/list_box.h"
@@ -14,10 +15,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
@@ -51,14 +50,7 @@ class ForwardingTest : public QObject {
 
 private:
   // Each case has scripts of its own.
-  std::unique_ptr<QTemporaryDir> scripts;
-
-  // Script n of the melody list (1..5); CR LF between lines, none after the last.
-  void writeScript(int n, const QStringList& lines) {
-    QFile file(scripts->filePath(QString("MELO%1").arg(n)));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(lines.join("\r\n").toLatin1());
-  }
+  std::unique_ptr<TestFiles> scripts;
 
   // A started, activated window with entry `entry` of the melody list selected.
   void start(WindowFixture& f, int entry) {
@@ -77,9 +69,8 @@ private:
 private slots:
   void init() {
     application::forgetQuitRequest();
-    scripts = std::make_unique<QTemporaryDir>();
-    QVERIFY(scripts->isValid());
-    writeScript(1, {"1V60", "3H60,64,67", "N148", "1V62", "N048", "1H64"});
+    scripts = std::make_unique<TestFiles>();
+    scripts->writeScript(1, {"1V60", "3H60,64,67", "N148", "1V62", "N048", "1H64"});
   }
 
   void theVolumeAndBalanceBarsReachTheCore() {
@@ -226,7 +217,7 @@ private slots:
   // "Mitspielen" reaches the core; the keys the pupil is to play next are marked, a click
   // on one is waited for, and the result stands in the readout line at the end.
   void playAlongFromTheMenuMarksTheKeysAndShowsTheResult() {
-    writeScript(1, {"1460", "1462"});
+    scripts->writeScript(1, {"1460", "1462"});
     WindowFixture f(scripts->path());
     start(f, 0);
     QAction* item = f.w().popupMenu()->item("playAlong")->action;

@@ -3,13 +3,13 @@
 // staff head). What the core plays for a key is tested on the core.
 #include "notation/black_keys.h"
 #include "support/guarded_test_main.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/key_shape.h"
 #include "window/toolkit/picture_view.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sonvirel;
@@ -88,10 +88,8 @@ private slots:
   }
 
   void noHeadsWhileAPlaybackRuns() {
-    QTemporaryDir scripts;
-    QFile script(scripts.filePath("MELO1"));
-    QVERIFY(script.open(QIODevice::WriteOnly) && script.write("1V60") == 4);
-    script.close();
+    TestFiles scripts;
+    scripts.writeScript(1, {"1V60"});
     WindowFixture f(scripts.path());
     f.activate();
     MainWindowProbe w = f.w();

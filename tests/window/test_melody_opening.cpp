@@ -6,6 +6,8 @@
 #include "midi_file_writer.h"
 #include "platform/application.h"
 #include "player/melody_file.h"
+#include "support/melody_file_fixtures.h"
+#include "support/test_files.h"
 #include "support/window_fixture.h"
 #include "window/toolkit/list_box.h"
 
@@ -14,7 +16,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -24,16 +25,9 @@ using namespace sonvirel::test;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-constexpr int MsTicks = 500;   // a tick is a millisecond at the default tempo
-constexpr int FirstOpened = 6; // after the five melodies and the digits tune
-
 const QStringList instrument = InstrumentEntries();
 
-QString hex(int byte) { return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper(); }
-QString on(int note, int velocity = 100) {
-  return QString("msg 90 %1 %2 00").arg(hex(note), hex(velocity));
-}
+QString on(int note, int velocity = 100) { return NoteOnEntry(note, velocity); }
 QString off(int note) { return NoteOffEntry(note); }
 QString sleep(int ms) { return QString("sleep %1").arg(ms); }
 
@@ -58,40 +52,13 @@ const QStringList builtIn = {"Unsere Heimat",
                              "Yesterday",
                              "Sound von PI"};
 
-// A chord of three, then a note on another channel, with running status; named.
-Bytes chordThenNote() {
-  return midiFile(0, MsTicks,
-                  {MidiTrack()
-                       .name(0, "Kleine Etüde")
-                       .on(0, 0, 60)
-                       .raw(0, {67, 100})
-                       .raw(0, {64, 90})
-                       .off(200, 0, 60)
-                       .raw(0, {67, 0x40})
-                       .raw(0, {64, 0x40})
-                       .on(0, 1, 62, 80)
-                       .off(200, 1, 62)
-                       .end()});
-}
-
 } // namespace
 
 class MelodyOpeningTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> files;
+  std::unique_ptr<TestFiles> files;
   QStringList dialogFilters;
-
-  QString write(const QString& name, const Bytes& bytes) {
-    QFile file(files->filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-      qFatal("cannot write %s", qPrintable(name));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return file.fileName();
-  }
-  QString writeText(const QString& name, const QByteArray& text) {
-    return write(name, Bytes(text.begin(), text.end()));
-  }
 
   // Answers the file dialog as soon as it is up: chooses path, or cancels (empty).
   void answerDialog(const QString& path) {
@@ -138,17 +105,14 @@ class MelodyOpeningTest : public QObject {
 private slots:
   void initTestCase() { application::setTitle("Sonvirel"); }
 
-  void init() {
-    files = std::make_unique<QTemporaryDir>();
-    QVERIFY(files->isValid());
-  }
+  void init() { files = std::make_unique<TestFiles>(); }
 
   // Opened through the dialog, a file stands after the built-in entries, selected; it
   // sounds nothing until "Melodie spielen", then the core plays it.
   void theDialogOpensAFileIntoTheListChosen() {
     WindowFixture f;
     f.activate();
-    openThroughDialog(f, write("tune.mid", chordThenNote()));
+    openThroughDialog(f, files->write("tune.mid", chordThenNote()));
     QCOMPARE(dialogFilters,
              QStringList({"MIDI-Dateien (*.mid *.midi *.kar)", "Melodie-Skripte (*)"}));
     QCOMPARE(itemsOf(f.w().melodyList()), builtIn + QStringList({QStringLiteral("Kleine Etüde")}));
@@ -168,17 +132,7 @@ private slots:
   void farNotesAreToldOnceWithoutWaiting() {
     WindowFixture f;
     f.activate();
-    drop(f, write("far.mid", midiFile(0, MsTicks,
-                                      {MidiTrack()
-                                           .on(0, 9, 38)
-                                           .on(0, 0, 24)
-                                           .off(100, 0, 24)
-                                           .off(0, 9, 38)
-                                           .on(0, 0, 108)
-                                           .off(100, 0, 108)
-                                           .on(0, 0, 60)
-                                           .off(100, 0, 60)
-                                           .end()})));
+    drop(f, files->write("far.mid", farNotes()));
     QTRY_VERIFY(f.window->findChild<QMessageBox*>("movedNotesNotice"));
     auto* notice = f.window->findChild<QMessageBox*>("movedNotesNotice");
     QVERIFY(notice->isVisible() && !notice->isModal());
@@ -195,11 +149,11 @@ private slots:
   void theListNamesOpenedFilesAndTakesTheSamePathAnew() {
     WindowFixture f;
     f.activate();
-    const QString path = writeText("Abendlied.txt", "1V60\r\n3H60,64,67\r\n");
+    const QString path = files->writeText("Abendlied.txt", "1V60\r\n3H60,64,67\r\n");
     openThroughDialog(f, path);
     QCOMPARE(itemsOf(f.w().melodyList()), builtIn + QStringList({"Abendlied.txt"}));
-    writeText("Abendlied.txt", "1H62\r\n");
-    drop(f, write("zwei.mid", chordThenNote()));
+    files->writeText("Abendlied.txt", "1H62\r\n");
+    drop(f, files->write("zwei.mid", chordThenNote()));
     drop(f, path);
     QCOMPARE(itemsOf(f.w().melodyList()),
              builtIn + QStringList({"Abendlied.txt", QStringLiteral("Kleine Etüde")}));
@@ -218,9 +172,9 @@ private slots:
     QCOMPARE(itemsOf(f.w().melodyList()), builtIn);
     QCOMPARE(f.w().melodyList()->itemIndex(), 2);
 
-    drop(f, write("long.mid",
-                  midiFile(0, MsTicks, {MidiTrack().on(0, 0, 60).off(2000, 0, 60).end()})));
-    const QString next = write("next.mid", chordThenNote());
+    drop(f, files->write("long.mid",
+                         midiFile(0, MsTicks, {MidiTrack().on(0, 0, 60).off(2000, 0, 60).end()})));
+    const QString next = files->write("next.mid", chordThenNote());
     f.waits.duringWait(1, [&] {
       answerDialog(next);
       QTest::keyClick(f.w().melodyList(), Qt::Key_O, Qt::ControlModifier);
@@ -239,8 +193,8 @@ private slots:
   void aBadFileIsReportedAndTheListStaysAsItWas() {
     WindowFixture f;
     f.activate();
-    drop(f, write("gut.mid", chordThenNote()));
-    drop(f, write("bild.mid", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10}));
+    drop(f, files->write("gut.mid", chordThenNote()));
+    drop(f, files->write("bild.mid", Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10}));
     const QString message = QStringLiteral("„bild.mid“ ist keine MIDI-Datei.");
     QCOMPARE(f.errors, QStringList({message}));
     QCOMPARE(itemsOf(f.w().melodyList()), builtIn + QStringList({QStringLiteral("Kleine Etüde")}));
@@ -260,7 +214,7 @@ private slots:
     }
     WindowFixture f;
     f.take();
-    f.window->showOpenedMelody(openMelodyFile(write("start.mid", chordThenNote())));
+    f.window->showOpenedMelody(openMelodyFile(files->write("start.mid", chordThenNote())));
     f.window->startPlaybackWhenReady();
     QCOMPARE(f.take(), QStringList());
     QStringList log = f.activate();
