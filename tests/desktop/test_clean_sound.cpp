@@ -227,6 +227,8 @@ private slots:
     QFETCH(double, seconds);
     QFETCH(int, allowedGaps);
     ensureRunning();
+    // The queue a stall meets: it grows only after the stall made a gap.
+    const double queue = queueMs();
     Played played;
     double stalledMs = 0;
     {
@@ -237,7 +239,7 @@ private slots:
       played = playMelody(seconds);
       stalledMs = probe.worstMs();
     }
-    const double queue = queueMs();
+    const double grownTo = queueMs();
     const int recorded = int(played.gaps.size());
     int recorders = 0;
     QString logged = "the server's log could not be read";
@@ -260,13 +262,15 @@ private slots:
     const int playback = recorded - recorders;
     const QString found =
         QString("%1 gaps recorded in %2 s of melody (at %3); %4; the machine stalled a "
-                "real-time thread up to %5 ms meanwhile, and the program kept %6 ms queued")
+                "real-time thread up to %5 ms meanwhile, and the program kept %6 ms queued "
+                "(%7 ms after)")
             .arg(recorded)
             .arg(seconds)
             .arg(framesAsTimes(played.gaps))
             .arg(logged)
             .arg(stalledMs, 0, 'f', 1)
-            .arg(queue, 0, 'f', 1);
+            .arg(queue, 0, 'f', 1)
+            .arg(grownTo, 0, 'f', 1);
     qInfo("%s", qPrintable(found));
     QVERIFY2(played.wholeLength,
              qPrintable(QString("the melody did not sound for %1 s: ").arg(seconds) + found));
