@@ -19,8 +19,8 @@
 #include "platform/application.h"
 #include "platform/guarded_application.h"
 #include "window/main_window.h"
+#include "window/probe/main_window_probe.h"
 #include "window/toolkit/key_shape.h"
-#include "window_probe/main_window_probe.h"
 
 #include <QMouseEvent>
 #include <QTest>

@@ -18,9 +18,9 @@
 #include "script/script_line.h"
 #include "script/script_text.h"
 #include "window/main_window.h"
+#include "window/probe/main_window_probe.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
-#include "window_probe/main_window_probe.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "support/fake_waits.h"
 #include "support/recording_midi_output.h"
 #include "window/main_window.h"
-#include "window_probe/main_window_probe.h"
+#include "window/probe/main_window_probe.h"
 
 #include <QStringList>
 #include <memory>

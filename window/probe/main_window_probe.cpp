@@ -1,4 +1,4 @@
-#include "window_probe/main_window_probe.h"
+#include "window/probe/main_window_probe.h"
 
 namespace sonvirel {
 
