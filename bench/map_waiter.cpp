@@ -2,6 +2,7 @@
 // then asks the window to close, as a window manager's close button does, and waits for
 // the program to end. Output, one line:
 //   mapped <milliseconds from just before the start> exit <the program's exit status>
+//     peak_kb <the program's peak resident memory>
 //   timeout <seconds waited>               (no such window appeared)
 //
 //   map_waiter [--timeout S] NAME -- PROGRAM [ARGS...]
@@ -70,7 +71,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   display->askToClose(window);
-  const int status = sonvirel::bench::reapChild(child, ReapTerminatesAfter, ReapKillsAfter);
-  std::printf("mapped %.1f exit %d\n", ms, status);
+  // The peak memory from here rather than from a wrapper such as time(1), whose own
+  // start would count in the time to the map.
+  rusage usage{};
+  const int status = sonvirel::bench::reapChild(child, ReapTerminatesAfter, ReapKillsAfter, &usage);
+  std::printf("mapped %.1f exit %d peak_kb %ld\n", ms, status, usage.ru_maxrss);
   return 0;
 }

@@ -49,30 +49,36 @@ fi
 echo "startup: $exe"
 echo "  $synth; Xvfb $DISPLAY, $runs runs, $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
+# Both started alike, straight from map_waiter, which also reads their peak memory.
 times=()
 rss=()
 vmpk_times=()
+vmpk_rss=()
 for i in $(seq 1 "$runs"); do
   if [ "$vmpk" = yes ]; then
     write_vmpk_conf
     line=$("$waiter" "$vmpk_title" -- vmpk 2>"$work/vmpk.$i") || true
-    read -r what ms _ <<<"$line"
-    [ "$what" = mapped ] && vmpk_times+=("$ms") || vmpk_times+=(-)
+    read -r what ms _ _ _ kb <<<"$line"
+    if [ "$what" = mapped ]; then
+      vmpk_times+=("$ms")
+      vmpk_rss+=("$kb")
+    else
+      vmpk_times+=(-)
+    fi
   fi
-  line=$("$waiter" Gammaro -- /usr/bin/time -f %M -o "$work/rss.$i" "$exe" 2>"$work/stderr.$i") || true
-  read -r what ms _ status <<<"$line"
+  line=$("$waiter" Gammaro -- "$exe" 2>"$work/stderr.$i") || true
+  read -r what ms _ status _ kb <<<"$line"
   if [ "$what" != mapped ]; then
     echo "  run $i: no window (${line:-map_waiter failed}); program said:" >&2
     sed 's/^/    /' "$work/stderr.$i" >&2
     exit 1
   fi
-  kb=$(grep -E '^[0-9]+$' "$work/rss.$i" | tail -n1)
   times+=("$ms")
   rss+=("$kb")
   printf '  run %2d: window mapped after %7.1f ms, peak RSS %6.1f MB, exit %s\n' \
     "$i" "$ms" "$(awk -v k="$kb" 'BEGIN{print k/1024}')" "$status"
 done
-grep -v "^Command exited" "$work/stderr.1" | grep -v XDG_RUNTIME_DIR | sort -u | sed 's/^/  program said: /' || true
+grep -v XDG_RUNTIME_DIR "$work/stderr.1" | sort -u | sed 's/^/  program said: /' || true
 
 cold=${times[0]}
 warm=$([ "$runs" -gt 1 ] && printf '%s\n' "${times[@]:1}" | "$here/stats.py" median || echo "$cold")
@@ -88,3 +94,7 @@ if [ "$vmpk" = yes ]; then
     "$("$here/stats.py" ratio "$warm" "$v_warm")"
 fi
 printf 'peak RSS (highest of runs)   %8.1f MB   (goal <= 80 MB)\n' "$(awk -v k="$peak" 'BEGIN{print k/1024}')"
+if [ "${#vmpk_rss[@]}" -gt 0 ]; then
+  v_peak=$(printf '%s\n' "${vmpk_rss[@]}" | sort -g | tail -n1)
+  printf 'VMPK peak RSS (highest)      %8.1f MB\n' "$(awk -v k="$v_peak" 'BEGIN{print k/1024}')"
+fi
