@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace sonvirel {
@@ -83,7 +84,7 @@ TrackBar* trackBar(QWidget* parent, const QString& name, QRect geometry, int max
 
 PictureView* hiddenGlyph(QWidget* parent, const QString& name, QRect geometry) {
   auto* glyph = new PictureView(parent, name, geometry,
-                                QImage(QStringLiteral(":/pictures/") + name + ".png"));
+                                readPng(QStringLiteral(":/pictures/") + name + ".png"));
   glyph->addFinePictures(QStringLiteral(":/pictures/") + name);
   glyph->hide();
   glyph->setFocusPolicy(Qt::NoFocus);
@@ -108,7 +109,7 @@ void MainWindow::buildLayout() {
   setFixedSize(932, 588);
   setFont(windowFont());
   setPalette(windowPalette());
-  setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
+  setWindowIcon(QIcon(QPixmap::fromImage(readPng(QStringLiteral(":/pictures/mainicon.png")))));
   // A melody file dropped on the window opens.
   setAcceptDrops(true);
 

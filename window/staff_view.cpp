@@ -3,7 +3,7 @@
 namespace sonvirel {
 
 StaffView::StaffView(QWidget* parent)
-    : PictureView(parent, "i1", {0, 0, 940, 280}, QImage(QStringLiteral(":/pictures/staff.png"))) {
+    : PictureView(parent, "i1", {0, 0, 940, 280}, readPng(QStringLiteral(":/pictures/staff.png"))) {
   addFinePictures(QStringLiteral(":/pictures/staff"));
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);

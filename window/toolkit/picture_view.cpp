@@ -4,6 +4,7 @@
 #include "window/toolkit/widget_guard.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -44,6 +45,12 @@ void stamp(QImage& picture, int x, int y, const QImage& graphic) {
 
 } // namespace
 
+QImage readPng(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 void PictureView::addFinePicture(QImage fine, int ratio) {
   fine.setDevicePixelRatio(ratio);
   const auto after = std::find_if(fine_.begin(), fine_.end(),
@@ -61,7 +68,7 @@ void PictureView::addFinePictures(const QString& stem) {
   const int ratio = pictureRatioFor(finest, Drawn);
   if (ratio == 1)
     return;
-  if (QImage fine(stem + QStringLiteral("@%1x.png").arg(ratio)); !fine.isNull())
+  if (QImage fine = readPng(stem + QStringLiteral("@%1x.png").arg(ratio)); !fine.isNull())
     addFinePicture(std::move(fine), ratio);
 }
 

@@ -7,6 +7,10 @@
 
 namespace sonvirel {
 
+// Reads one of our PNG pictures. Named as PNG and never guessed: Qt otherwise loads every
+// image format plugin (and libjpeg with them) to ask each, 2-3 ms before the window shows.
+QImage readPng(const QString& path);
+
 // A picture shown at its own size from its top-left corner, so that mouse coordinates
 // are picture coordinates. The picture is drawn into in place.
 class PictureView : public QWidget {
