@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the suite as built for use,
 # the desktop tests (the real program under Xvfb, heard through an audio server of its
-# own: PulseAudio, and with SONVIREL_TEST_PIPEWIRE=1 also PipeWire with WirePlumber and
-# its PulseAudio layer, as most desktops now run), the install tree and the Debian
+# own: PulseAudio, then PipeWire with WirePlumber and its PulseAudio layer, as most
+# desktops now run), the install tree and the Debian
 # package, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a
 # bounded fuzzing run of the script and MIDI file readers, the formatting check, and the builds others make (Release with
 # GCC, the program with Clang), built but not run again.
@@ -23,12 +23,9 @@ cmake --build --preset default
 ctest --preset default | tee -a "$results"
 
 # On a virtual machine PipeWire's own real-time thread stalls now and then for up to
-# about 100 ms, idle or not, and the suite then hears a click that VMPK has too; until
-# it rides that out on every machine CI runs on, that run is asked for:
-#   SONVIREL_TEST_PIPEWIRE=1 scripts/test.sh
-servers=pulseaudio
-if [ "${SONVIREL_TEST_PIPEWIRE:-}" = 1 ]; then servers="pulseaudio pipewire"; fi
-for server in $servers; do
+# about 100 ms; the clean-sound rows count that stall as the machine's and judge it
+# against the queue the program kept.
+for server in pulseaudio pipewire; do
   echo "== desktop tests: the program itself on Xvfb, heard through its own ${server}"
   SONVIREL_AUDIO_SERVER=$server testing/with_servers.sh ctest --preset desktop |
     tee -a "$results"
