@@ -14,7 +14,7 @@ constexpr double RoundingMs = 0.1;
 
 StreamRequest streamRequest(const LearnedQueue& queue, bool onPipeWire) {
   if (!onPipeWire)
-    return {double(queue.queueMs()), queue.leastRequestMs()};
+    return {2 * queue.marginMs(), queue.leastRequestMs()};
   return {queue.marginMs() + 2 * PipeWireGraphPeriodMs + RoundingMs, queue.leastRequestMs()};
 }
 

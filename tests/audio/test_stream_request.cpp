@@ -1,7 +1,8 @@
 // What the playback stream asks of the server for a queue: two requests fit in the
-// margin; on PipeWire the graph period that pipewire-pulse derives from the request,
-// (target - 2 x least request) / 2, is PipeWire's default quantum of 1024 frames,
-// whatever the margin.
+// margin; on PulseAudio the stream's own buffer, half the target when the server asks
+// again, holds the margin; on PipeWire the graph period that pipewire-pulse derives from
+// the request, (target - 2 x least request) / 2, is PipeWire's default quantum of 1024
+// frames, whatever the margin.
 #include "audio/learned_queue.h"
 #include "audio/stream_request.h"
 
@@ -26,12 +27,14 @@ class StreamRequestTest : public QObject {
   Q_OBJECT
 
 private slots:
-  // Two requests fit in the margin, on either server.
+  // Two requests fit in the margin, on either server; on PulseAudio what stays in the
+  // stream's buffer when the server asks again, half the target, is the margin.
   void asksForTheMargin_data() {
     QTest::addColumn<int>("queueMs");
     QTest::addColumn<bool>("onPipeWire");
     QTest::newRow("PulseAudio, the default") << 43 << false;
     QTest::newRow("PulseAudio, the shortest") << 22 << false;
+    QTest::newRow("PulseAudio, a grown queue") << 120 << false;
     QTest::newRow("PipeWire, the default") << 43 << true;
     QTest::newRow("PipeWire, a grown queue") << 120 << true;
   }
@@ -42,7 +45,7 @@ private slots:
     const StreamRequest request = streamRequest(queue, onPipeWire);
     QCOMPARE(request.leastRequestMs, queue.marginMs() / 2);
     if (!onPipeWire)
-      QCOMPARE(request.targetMs, double(queueMs));
+      QCOMPARE(request.targetMs / 2, queue.marginMs());
   }
 
   // PipeWire's graph runs at its default period whatever the queue, rounding included.
