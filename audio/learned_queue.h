@@ -17,7 +17,7 @@ class LearnedQueue {
 public:
   static constexpr double PeriodMs = 256 * 1000.0 / 48000; // one render period
   static constexpr int ShortestMs = 22;                    // a 11 ms margin
-  static constexpr int DefaultMs = 43;                     // a 32 ms margin
+  static constexpr int DefaultMs = 54;                     // a 43 ms margin
   static constexpr int LongestMs = 200;
   // A grown queue covers the worst lateness this many times over, and is at least this
   // many times the last one: growing by a period only meant growing again and again.

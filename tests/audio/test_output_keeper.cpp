@@ -2,6 +2,7 @@
 // wait: when it pauses, when an output counts as lost, how it tries again, and that
 // each sentence is said once.
 #include "audio/audio_sentences.h"
+#include "audio/learned_queue.h"
 #include "audio/output_keeper.h"
 #include "audio/queue_state_file.h"
 
@@ -263,7 +264,7 @@ private slots:
     }
     start();
     QCOMPARE(recorded.entries(),
-             (QStringList{"queue 43", "open pulseaudio",
+             (QStringList{QString("queue %1").arg(LearnedQueue::DefaultMs), "open pulseaudio",
                           "say Sonvirel's sound ran dry at the audio server (its requests came "
                           "up to 38 ms late); it keeps 71 ms queued from now on.",
                           "close pulseaudio", "queue 71", "open pulseaudio", "close pulseaudio"}));
