@@ -1,5 +1,8 @@
 #include "audio/audio_sentences.h"
 
+#include "audio/learned_queue.h"
+
+#include <cmath>
 #include <cstdio>
 
 namespace sonvirel {
@@ -13,9 +16,11 @@ std::string audioBackSentence(const char* when, const std::string& driver) {
 }
 
 std::string queueGrewSentence(int latestRequestMs, int queueMs) {
+  // What a stall meets: the margin, not the periods still on their way.
+  const int margin = static_cast<int>(std::floor(LearnedQueue::marginMs(queueMs)));
   return "Sonvirel's sound ran dry at the audio server (its requests came up to " +
-         std::to_string(latestRequestMs) + " ms late); it keeps " + std::to_string(queueMs) +
-         " ms queued from now on.";
+         std::to_string(latestRequestMs) + " ms late); it keeps at least " +
+         std::to_string(margin) + " ms queued from now on.";
 }
 
 void sayOnStandardError(const std::string& sentence) {

@@ -11,8 +11,9 @@ namespace sonvirel {
 // shrinks while sound plays, only in a silence after a long clean stretch, and never
 // below what the requests' lateness since then needs. Pure logic: times are passed in.
 //
-// The queue is the server's target length: a margin that absorbs late requests plus
-// two periods that are on their way.
+// The queue counts a margin that absorbs late requests plus two periods on their way;
+// what the stream asks of the server follows from the margin (stream_request.h), and
+// the margin is what the server still holds when it asks again.
 class LearnedQueue {
 public:
   static constexpr double PeriodMs = 256 * 1000.0 / 48000; // one render period
@@ -38,7 +39,8 @@ public:
 
   int queueMs() const { return queueMs_; }
   // The margin that absorbs late requests, and what the server may ask for at once.
-  double marginMs() const { return queueMs_ - 2 * PeriodMs; }
+  double marginMs() const { return marginMs(queueMs_); }
+  static constexpr double marginMs(int queueMs) { return queueMs - 2 * PeriodMs; }
   double leastRequestMs() const { return marginMs() / 2; }
 
   // A request of the server came lateMs after it was due (0 when on time).

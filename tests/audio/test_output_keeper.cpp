@@ -266,7 +266,7 @@ private slots:
     QCOMPARE(recorded.entries(),
              (QStringList{QString("queue %1").arg(LearnedQueue::DefaultMs), "open pulseaudio",
                           "say Sonvirel's sound ran dry at the audio server (its requests came "
-                          "up to 38 ms late); it keeps 71 ms queued from now on.",
+                          "up to 38 ms late); it keeps at least 60 ms queued from now on.",
                           "close pulseaudio", "queue 71", "open pulseaudio", "close pulseaudio"}));
   }
 };

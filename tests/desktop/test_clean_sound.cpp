@@ -95,14 +95,16 @@ private:
   std::thread thread_;
 };
 
-// The sound the program keeps queued ahead of what is heard, in ms: the longest stall
-// of its audio thread or the server that it covers.
-// What it starts with: what it settled on before on this machine (its state file, in
-// the tests' own HOME), else its default; the program's own rule reads both.
-double startingQueue() { return startingQueueMs(readKeptQueueMs(queueStatePath())); }
-// What it last said it grew to while running.
-std::optional<double> grownQueueMs(const QString& errorOutput) {
-  static const QRegularExpression grown("it keeps (\\d+) ms queued from now on");
+// The least sound the program keeps queued at the server, in ms: the longest stall of
+// its audio thread or the server that it covers. What it starts with: the margin of
+// what it settled on before on this machine (its state file, in the tests' own HOME),
+// else of its default; the program's own rules read both.
+double startingMargin() {
+  return LearnedQueue::marginMs(startingQueueMs(readKeptQueueMs(queueStatePath())));
+}
+// What it last said it keeps while running.
+std::optional<double> grownMarginMs(const QString& errorOutput) {
+  static const QRegularExpression grown("it keeps at least (\\d+) ms queued from now on");
   std::optional<double> last;
   for (auto match = grown.globalMatch(errorOutput); match.hasNext();)
     last = match.next().captured(1).toDouble();
@@ -169,13 +171,15 @@ class CleanSoundTest : public QObject, DesktopFixture {
       startProgram();
   }
   void startProgram() {
-    startedWithQueueMs_ = startingQueue();
+    startedWithMarginMs_ = startingMargin();
     program_ = std::make_unique<RunningProgram>(*x_);
   }
-  // The queue the program keeps now, by what it said, else what it started with.
-  double queueMs() { return grownQueueMs(program().errorOutput()).value_or(startedWithQueueMs_); }
+  // The least the program keeps queued now, by what it said, else what it started with.
+  double marginMs() {
+    return grownMarginMs(program().errorOutput()).value_or(startedWithMarginMs_);
+  }
 
-  double startedWithQueueMs_ = 0;
+  double startedWithMarginMs_ = 0;
   bool awaitSaid(const QString& text, milliseconds timeout) {
     const QDeadlineTimer deadline(timeout);
     while (!program().errorOutput().contains(text)) {
@@ -227,8 +231,8 @@ private slots:
     QFETCH(double, seconds);
     QFETCH(int, allowedGaps);
     ensureRunning();
-    // The queue a stall meets: it grows only after the stall made a gap.
-    const double queue = queueMs();
+    // What a stall meets: the queue grows only after the stall made a gap.
+    const double queue = marginMs();
     Played played;
     double stalledMs = 0;
     {
@@ -239,7 +243,7 @@ private slots:
       played = playMelody(seconds);
       stalledMs = probe.worstMs();
     }
-    const double grownTo = queueMs();
+    const double grownTo = marginMs();
     const int recorded = int(played.gaps.size());
     int recorders = 0;
     QString logged = "the server's log could not be read";
@@ -262,8 +266,8 @@ private slots:
     const int playback = recorded - recorders;
     const QString found =
         QString("%1 gaps recorded in %2 s of melody (at %3); %4; the machine stalled a "
-                "real-time thread up to %5 ms meanwhile, and the program kept %6 ms queued "
-                "(%7 ms after)")
+                "real-time thread up to %5 ms meanwhile, and the program kept at least %6 ms "
+                "queued (%7 ms after)")
             .arg(recorded)
             .arg(seconds)
             .arg(framesAsTimes(played.gaps))
