@@ -1,3 +1,4 @@
+#include "app/after_first_paint.h"
 #include "app/command_line.h"
 #include "app/note_on_probe.h"
 #include "audio/audio_environment.h"
@@ -33,9 +34,11 @@ int main(int argc, char** argv) {
   // 1.25 stays 1.25: the painting snaps to device pixels itself.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  // Loads the soundfont in the background while the window is built.
+  // FluidSynth starts and the soundfont loads in the background once the window is on
+  // screen (below): on two cores, loading beside the window's construction showed the
+  // window a fifth later.
   ProgramOutputs outputs(synthOptions);
-  outputs.prepareBuiltinSynth();
+  outputs.prepareBuiltinSynth(ProgramOutputs::Loading::WhenAsked);
   ErrorBox errorBox;
   GuardedApplication app(argc, argv, errorBox);
   application::setTitle("Sonvirel");
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     window.move(frame.topLeft());
   }
   window.show();
+  afterFirstPaint(window, [&outputs] { outputs.loadBuiltinSynth(); });
   // Without a window manager nobody would hand it the focus, and the first
   // activation sets the volumes.
   window.activateWindow();

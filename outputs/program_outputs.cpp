@@ -37,30 +37,29 @@ ProgramOutputs::ProgramOutputs(BuiltinSynthOptions synthOptions)
 
 ProgramOutputs::~ProgramOutputs() = default;
 
-void ProgramOutputs::prepareBuiltinSynth() {
+void ProgramOutputs::prepareBuiltinSynth(Loading loading) {
   std::lock_guard lock(mutex_);
-  if (preparing_.valid() || !synth_.expired())
+  if (prepared_ || !synth_.expired())
     return;
+  BuiltinSynthOptions options = synthOptions_;
+  options.loadWhenAsked = loading == Loading::WhenAsked;
   try {
-    preparing_ = std::async(std::launch::async, [options = synthOptions_] {
-      return std::make_shared<BuiltinSynth>(options);
-    });
+    prepared_ = std::make_shared<BuiltinSynth>(options);
   } catch (...) {
-    // No thread to spare: the first open makes it instead.
+    // The first open makes it instead.
   }
+}
+
+void ProgramOutputs::loadBuiltinSynth() noexcept {
+  std::lock_guard lock(mutex_);
+  if (const std::shared_ptr<BuiltinSynth> synth = synth_.expired() ? prepared_ : synth_.lock())
+    synth->loadNow();
 }
 
 std::shared_ptr<BuiltinSynth> ProgramOutputs::takeSynth() {
   std::shared_ptr<BuiltinSynth> synth = synth_.lock();
-  if (synth)
-    return synth;
-  try {
-    if (preparing_.valid())
-      synth = preparing_.get();
-  } catch (...) {
-  }
   if (!synth)
-    synth = std::make_shared<BuiltinSynth>(synthOptions_);
+    synth = prepared_ ? std::move(prepared_) : std::make_shared<BuiltinSynth>(synthOptions_);
   synth_ = synth;
   return synth;
 }

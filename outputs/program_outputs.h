@@ -4,7 +4,6 @@
 #include "midi/system_port_list.h"
 #include "synth/builtin_synth.h"
 
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,9 +20,13 @@ public:
   explicit ProgramOutputs(BuiltinSynthOptions synthOptions);
   ~ProgramOutputs() override;
 
-  // Starts making the synthesizer on another thread, so that loading the soundfont
-  // overlaps the program's start-up; its first open takes it.
-  void prepareBuiltinSynth();
+  enum class Loading { AtOnce, WhenAsked };
+  // Makes the synthesizer before its first open, which takes it. Its soundfont loads
+  // in the background at once, or, WhenAsked, only from loadBuiltinSynth() on: loading
+  // takes a processor that a window being built needs.
+  void prepareBuiltinSynth(Loading loading = Loading::AtOnce);
+  // Starts loading the synthesizer prepared to load when asked.
+  void loadBuiltinSynth() noexcept;
 
   std::string defaultName() override { return BuiltinSynth::ProductName; }
   std::vector<std::string> names() override;
@@ -38,7 +41,7 @@ private:
 
   mutable std::mutex mutex_;
   const BuiltinSynthOptions synthOptions_;
-  std::future<std::shared_ptr<BuiltinSynth>> preparing_;
+  std::shared_ptr<BuiltinSynth> prepared_; // until an open takes it
   std::weak_ptr<BuiltinSynth> synth_;
   std::unique_ptr<SystemPortList> ports_; // connected on first use
 };

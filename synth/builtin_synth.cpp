@@ -29,29 +29,22 @@ bool quiet(const float* samples, int frames) {
 } // namespace
 
 BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) : onNoteOn_(options.onNoteOn) {
-  settings_ = new_fluid_settings();
-  if (settings_) {
-    fluid_settings_setnum(settings_, "synth.sample-rate", SampleRate);
-    fluid_settings_setnum(settings_, "synth.gain", Gain);
-    // Only the samples of chosen programs: a large soundfont stays small in memory.
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setint(settings_, "synth.midi-channels", MidiChannels);
-    synth_ = new_fluid_synth(settings_);
-  }
-  if (!synth_) {
-    silentReason_ = "FluidSynth could not start";
-    becomeLoaded();
-    return;
-  }
   try {
-    loader_ = std::thread([this, options] { load(options); });
+    loader_ = std::thread([this, options] {
+      if (!options.loadWhenAsked || awaitAskedToLoad())
+        load(options);
+    });
   } catch (...) {
     load(options); // no thread to spare: here, then
   }
 }
 
 BuiltinSynth::~BuiltinSynth() {
-  stopping_ = true;
+  {
+    std::lock_guard lock(loadingMutex_);
+    stopping_ = true;
+  }
+  loadedChanged_.notify_all();
   if (loader_.joinable())
     loader_.join();
   // The driver's thread renders from the synth: stop it first.
@@ -62,8 +55,24 @@ BuiltinSynth::~BuiltinSynth() {
     delete_fluid_settings(settings_);
 }
 
+bool BuiltinSynth::startFluidSynth() {
+  settings_ = new_fluid_settings();
+  if (!settings_)
+    return false;
+  fluid_settings_setnum(settings_, "synth.sample-rate", SampleRate);
+  fluid_settings_setnum(settings_, "synth.gain", Gain);
+  // Only the samples of chosen programs: a large soundfont stays small in memory.
+  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setint(settings_, "synth.midi-channels", MidiChannels);
+  synth_ = new_fluid_synth(settings_);
+  return synth_ != nullptr;
+}
+
 void BuiltinSynth::load(const BuiltinSynthOptions& options) {
-  loadSoundfont(options.soundfont);
+  if (!startFluidSynth())
+    silentReason_ = "FluidSynth could not start";
+  else
+    loadSoundfont(options.soundfont);
   // Without a soundfont there is nothing to hear: spare the audio thread.
   if (options.startAudio && !soundfont_.empty())
     startAudio(options);
@@ -96,8 +105,10 @@ void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
 void BuiltinSynth::becomeLoaded() {
   {
     std::lock_guard lock(loadingMutex_);
-    for (const ShortMessage message : pending_)
-      deliver(message);
+    if (synth_) {
+      for (const ShortMessage message : pending_)
+        deliver(message);
+    }
     pending_.clear();
     pending_.shrink_to_fit();
     loaded_.store(true, std::memory_order_release);
@@ -105,9 +116,24 @@ void BuiltinSynth::becomeLoaded() {
   loadedChanged_.notify_all();
 }
 
+void BuiltinSynth::loadNow() const {
+  {
+    std::lock_guard lock(loadingMutex_);
+    askedToLoad_ = true;
+  }
+  loadedChanged_.notify_all();
+}
+
+bool BuiltinSynth::awaitAskedToLoad() const {
+  std::unique_lock lock(loadingMutex_);
+  loadedChanged_.wait(lock, [this] { return askedToLoad_ || stopping_; });
+  return !stopping_;
+}
+
 void BuiltinSynth::awaitLoaded() const {
   if (loaded_.load(std::memory_order_acquire))
     return;
+  loadNow();
   std::unique_lock lock(loadingMutex_);
   loadedChanged_.wait(lock, [this] { return loaded_.load(); });
 }
@@ -164,8 +190,6 @@ void BuiltinSynth::changeProgram(int channel, int program) {
 }
 
 void BuiltinSynth::send(ShortMessage message) {
-  if (!synth_)
-    return;
   if (!loaded_.load(std::memory_order_acquire)) {
     std::lock_guard lock(loadingMutex_);
     // FluidSynth holds its own lock while it loads: a message now would wait for that.
@@ -174,7 +198,8 @@ void BuiltinSynth::send(ShortMessage message) {
       return;
     }
   }
-  deliver(message);
+  if (synth_)
+    deliver(message);
 }
 
 void BuiltinSynth::keepUntilLoaded(ShortMessage message) {
@@ -251,6 +276,8 @@ bool BuiltinSynth::renderBlock(float* left, float* right, int frames, bool waitF
   // FluidSynth mixes into what is there.
   std::memset(left, 0, bytes);
   std::memset(right, 0, bytes);
+  if (!synth_)
+    return false;
   std::unique_lock loading(programLoading_, std::defer_lock);
   if (waitForLoading)
     loading.lock();

@@ -41,16 +41,19 @@ struct BuiltinSynthOptions {
   // loading thread.
   std::function<void(const std::string& reason)> onSilent{};
   NoteOnProbe onNoteOn = nullptr;
+  // On: the soundfont loads only once loadNow() is called or something waits for the
+  // loading, so that it does not take the processor from a window still being built.
+  bool loadWhenAsked = false;
 };
 
 // The built-in General MIDI synthesizer on FluidSynth that plays through the
 // desktop's audio. Whatever fails on the way (no soundfont, no audio server) it
 // still takes every call, silently; silentReason() says why nothing is heard.
 //
-// It is made at once; the soundfont loads and the audio output opens on a thread of
-// its own, so that no window waits for a soundfont of a hundred megabytes. Messages
-// sent meanwhile are kept and reach the synthesizer, in order, as soon as it has
-// its soundfont; what reports on the loading waits for it.
+// It is made at once; FluidSynth starts, the soundfont loads and the audio output
+// opens on a thread of its own, so that no window waits for a soundfont of a hundred
+// megabytes. Messages sent meanwhile are kept and reach the synthesizer, in order, as
+// soon as it has its soundfont; what reports on the loading waits for it.
 class BuiltinSynth {
 public:
   static constexpr const char* ProductName = "Sonvirel GM Synthesizer";
@@ -66,6 +69,9 @@ public:
   ~BuiltinSynth();
   BuiltinSynth(const BuiltinSynth&) = delete;
   BuiltinSynth& operator=(const BuiltinSynth&) = delete;
+
+  // Starts the loading that loadWhenAsked held back; nothing otherwise.
+  void loadNow() const;
 
   // Takes every channel message; anything else is ignored.
   void send(ShortMessage message);
@@ -89,16 +95,20 @@ private:
   // load: the server's next request would otherwise find its queue dry.
   bool renderBlock(float* left, float* right, int frames, bool waitForLoading);
   void changeProgram(int channel, int program);
+  bool startFluidSynth();
   void load(const BuiltinSynthOptions& options);
   void loadSoundfont(const std::string& requested);
   void startAudio(const BuiltinSynthOptions& options);
   // Delivers what was sent meanwhile; from then on messages go straight through.
   void becomeLoaded();
+  // False when the synthesizer is destroyed before it was asked to load.
+  bool awaitAskedToLoad() const;
   void awaitLoaded() const;
   void keepUntilLoaded(ShortMessage message);
   void deliver(ShortMessage message);
   void preload(const std::vector<int>& programs);
 
+  // Made by the loading thread before loaded_ is set; null when FluidSynth would not start.
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   std::mutex renderMutex_;
@@ -115,6 +125,7 @@ private:
   mutable std::mutex loadingMutex_;
   mutable std::condition_variable loadedChanged_;
   std::atomic<bool> loaded_{false};
+  mutable bool askedToLoad_ = false;
   std::vector<ShortMessage> pending_;
   static constexpr std::size_t MaxPending = 4096;
   std::uint16_t pendingOns_[16][128] = {}; // note-ons kept per channel and key, not yet off
