@@ -5,7 +5,10 @@
 //     peak_kb <the program's peak resident memory>
 //   timeout <seconds waited>               (no such window appeared)
 //
-//   map_waiter [--timeout S] NAME -- PROGRAM [ARGS...]
+//   map_waiter [--timeout S] [--stay MS] NAME -- PROGRAM [ARGS...]
+//
+// --stay leaves the program running that long after the map before asking it to close,
+// so that the peak memory counts what it loads once its window is up.
 #include "child_reaper.h"
 #include "x_display.h"
 
@@ -31,13 +34,19 @@ constexpr std::chrono::milliseconds ReapKillsAfter{15000};
 
 int main(int argc, char** argv) {
   int timeout = 30;
+  int stayMs = 0;
   int arg = 1;
-  if (arg + 1 < argc && !std::strcmp(argv[arg], "--timeout")) {
-    timeout = std::atoi(argv[arg + 1]);
-    arg += 2;
+  for (; arg + 1 < argc; arg += 2) {
+    if (!std::strcmp(argv[arg], "--timeout"))
+      timeout = std::atoi(argv[arg + 1]);
+    else if (!std::strcmp(argv[arg], "--stay"))
+      stayMs = std::atoi(argv[arg + 1]);
+    else
+      break;
   }
   if (argc - arg < 3 || std::strcmp(argv[arg + 1], "--")) {
-    std::fprintf(stderr, "usage: %s [--timeout S] NAME -- PROGRAM [ARGS...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--timeout S] [--stay MS] NAME -- PROGRAM [ARGS...]\n",
+                 argv[0]);
     return 2;
   }
   const std::string name = argv[arg];
@@ -70,6 +79,7 @@ int main(int argc, char** argv) {
     std::printf("timeout %d\n", timeout);
     return 1;
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(stayMs, 0)));
   display->askToClose(window);
   // The peak memory from here rather than from a wrapper such as time(1), whose own
   // start would count in the time to the map.
