@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <utility>
@@ -16,13 +17,15 @@ class FirstPaintWatch final : public QObject {
 public:
   FirstPaintWatch(QWidget& window, std::function<void()> action)
       : QObject(&window), action_(std::move(action)) {
-    window.installEventFilter(this);
+    // The window on screen: Qt paints a widget window at once as it is exposed, so a
+    // call queued then runs after the painting.
+    if (QWindow* handle = window.windowHandle())
+      handle->installEventFilter(this);
     QTimer::singleShot(LatestAfter, this, [this] { run(); });
   }
 
-  bool eventFilter(QObject*, QEvent* event) override {
-    // Queued: the window's children paint in the same pass, after the window itself.
-    if (event->type() == QEvent::Paint)
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
       QMetaObject::invokeMethod(
           this, [this] { run(); }, Qt::QueuedConnection);
     return false;

@@ -1,10 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/device_listing.h"
 #include "app/port_choice.h"
-#include "audio/audio_driver_names.h"
-#include "midi/system_midi_inputs.h"
-#include "outputs/program_outputs.h"
 #include "player/melody_file.h"
 #include "synth/soundfont_check.h"
 
@@ -39,10 +35,19 @@ struct Reading {
   const QCommandLineParser& parser;
   const std::vector<std::string>& offeredDrivers;
   StartChoices& choices;
+  SoundModuleFile& sound;
 };
 
 // The exit status when the program ends at this option; none: it goes on.
 using Outcome = std::optional<int>;
+
+// For the options that ask about devices: the exit status, after saying why, when the
+// sound module is not there.
+Outcome lacksSoundModule(const Reading& reading) {
+  if (reading.sound.module())
+    return std::nullopt;
+  return refuse("the sound module would not load: " + reading.sound.problem());
+}
 
 struct OptionStep {
   QCommandLineOption option;
@@ -86,6 +91,8 @@ Outcome chooseSoundfont(const Reading& reading, const QCommandLineOption& option
 Outcome chooseAudioDriver(const Reading& reading, const QCommandLineOption& option) {
   if (!reading.parser.isSet(option))
     return std::nullopt;
+  if (const Outcome end = lacksSoundModule(reading))
+    return end;
   std::string& driver = reading.choices.synth.audioDriver;
   const std::vector<std::string>& offered = reading.offeredDrivers;
   driver = reading.parser.value(option).toLocal8Bit().toStdString();
@@ -98,10 +105,9 @@ Outcome chooseAudioDriver(const Reading& reading, const QCommandLineOption& opti
 Outcome printDevices(const Reading& reading, const QCommandLineOption& option) {
   if (!reading.parser.isSet(option))
     return std::nullopt;
-  ProgramOutputs outputs(reading.choices.synth);
-  SystemMidiInputs inputs;
-  std::fputs(listDevices(outputs).c_str(), stdout);
-  std::fputs(listInputs(inputs.names()).c_str(), stdout);
+  if (const Outcome end = lacksSoundModule(reading))
+    return end;
+  std::fputs(reading.sound.module()->listDevices(reading.choices.synth).c_str(), stdout);
   return 0;
 }
 
@@ -120,18 +126,23 @@ Outcome resolvePort(const std::vector<std::string>& names, const QString& wanted
 Outcome chooseOutput(const Reading& reading, const QCommandLineOption& option) {
   if (!reading.parser.isSet(option))
     return std::nullopt;
+  if (const Outcome end = lacksSoundModule(reading))
+    return end;
   // Only the names: the built-in synthesizer is not made here.
-  ProgramOutputs outputs(reading.choices.synth);
-  return resolvePort(outputs.names(), reading.parser.value(option), "MIDI output",
-                     reading.choices.outputPort);
+  const std::unique_ptr<MidiOutputs> outputs =
+      reading.sound.module()->makeOutputs(reading.choices.synth);
+  return resolvePort(outputs ? outputs->names() : std::vector<std::string>{BuiltinSynthName},
+                     reading.parser.value(option), "MIDI output", reading.choices.outputPort);
 }
 
 Outcome chooseInput(const Reading& reading, const QCommandLineOption& option) {
   if (!reading.parser.isSet(option))
     return std::nullopt;
-  SystemMidiInputs inputs;
-  return resolvePort(inputs.names(), reading.parser.value(option), "MIDI input",
-                     reading.choices.inputPort);
+  if (const Outcome end = lacksSoundModule(reading))
+    return end;
+  const std::unique_ptr<MidiInputs> inputs = reading.sound.module()->makeInputs();
+  return resolvePort(inputs ? inputs->names() : std::vector<std::string>(),
+                     reading.parser.value(option), "MIDI input", reading.choices.inputPort);
 }
 
 Outcome startPlaying(const Reading& reading, const QCommandLineOption& option) {
@@ -199,14 +210,19 @@ std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrive
 
 } // namespace
 
-std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices) {
+std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices,
+                                     SoundModuleFile& sound) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
 
-  // Only an option needs them; a start from the menu spares asking FluidSynth.
+  // Only an option needs them; a start from the menu, with or without a file, spares
+  // loading the sound module before the window.
+  const bool options = std::any_of(argv + std::min(argc, 1), argv + argc,
+                                   [](const char* argument) { return argument[0] == '-'; });
+  const SoundModule* module = options ? sound.module() : nullptr;
   const std::vector<std::string> offered =
-      argc > 1 ? offeredAudioDrivers() : std::vector<std::string>();
+      module ? module->audioDrivers() : std::vector<std::string>();
   const std::vector<OptionStep> steps = optionSteps(offered);
 
   QCommandLineParser parser;
@@ -224,7 +240,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   if (parser.isSet("play") && parser.isSet("practice"))
     return refuse("--play and --practice exclude each other. See sonvirel --help.");
 
-  const Reading reading{parser, offered, choices};
+  const Reading reading{parser, offered, choices, sound};
   for (const OptionStep& step : steps)
     if (const Outcome end = step.read(reading, step.option))
       return end;

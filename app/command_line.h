@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/sound_module_file.h"
 #include "player/opened_melody.h"
-#include "synth/builtin_synth.h"
+#include "synth/builtin_synth_options.h"
 
 #include <memory>
 #include <optional>
@@ -24,8 +25,9 @@ struct StartChoices {
 // --version or --list-devices, which print to standard output; 2 after one line on
 // standard error for a bad option, soundfont, audio driver, output, input or melody
 // file (which is read here, so that a bad one ends the start at once). Needs no
-// display and no QCoreApplication, so it runs first, while the process has one thread,
-// right after prepareAudioEnvironment().
-std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices);
+// display and no QCoreApplication, so it runs first, while the process has one thread.
+// Loads the sound module only for an option.
+std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices,
+                                     SoundModuleFile& sound);
 
 } // namespace sonvirel

@@ -1,10 +1,10 @@
 #include "app/after_first_paint.h"
 #include "app/command_line.h"
+#include "app/module_sound.h"
 #include "app/note_on_probe.h"
+#include "app/sound_module_file.h"
 #include "audio/audio_environment.h"
 #include "core/sound_core.h"
-#include "midi/system_midi_inputs.h"
-#include "outputs/program_outputs.h"
 #include "platform/application.h"
 #include "platform/display_environment.h"
 #include "platform/error_box.h"
@@ -21,11 +21,11 @@
 using namespace sonvirel;
 
 int main(int argc, char** argv) {
-  // First, while this is the only thread: even listing the devices loads the audio and
-  // MIDI libraries.
-  prepareAudioEnvironment();
+  // First, while this is the only thread.
+  keepJackFromStartingAServer();
+  SoundModuleFile soundModule;
   StartChoices choices;
-  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, choices))
+  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, choices, soundModule))
     return *exitStatus;
   BuiltinSynthOptions& synthOptions = choices.synth;
   synthOptions.preloadPrograms = choosablePrograms();
@@ -34,19 +34,17 @@ int main(int argc, char** argv) {
   // 1.25 stays 1.25: the painting snaps to device pixels itself.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
       Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  // FluidSynth starts and the soundfont loads in the background once the window is on
-  // screen (below): on two cores, loading beside the window's construction showed the
-  // window a fifth later.
-  ProgramOutputs outputs(synthOptions);
-  outputs.prepareBuiltinSynth(ProgramOutputs::Loading::WhenAsked);
+  // The sound module, its libraries, the synthesizer and its soundfont load once the
+  // window is on screen (below): on two cores, the same work beside the window's
+  // construction showed the window a third later. Notes sent meanwhile wait for it.
+  ModuleSound sound(soundModule, synthOptions);
   ErrorBox errorBox;
   GuardedApplication app(argc, argv, errorBox);
   application::setTitle("Sonvirel");
   // Before any widget: Qt keeps the first accessible interface it makes for one.
   installAccessibleRoles();
   SystemWaits waits;
-  SystemMidiInputs inputs;
-  SoundCore core(outputs, waits, {}, &inputs);
+  SoundCore core(sound, waits, {}, &sound.inputs());
   // Before the window, which starts the core on them.
   if (!choices.outputPort.empty())
     core.chooseOutput(choices.outputPort);
@@ -67,7 +65,7 @@ int main(int argc, char** argv) {
     window.move(frame.topLeft());
   }
   window.show();
-  afterFirstPaint(window, [&outputs] { outputs.loadBuiltinSynth(); });
+  afterFirstPaint(window, [&sound] { sound.loadInBackground(); });
   // Without a window manager nobody would hand it the focus, and the first
   // activation sets the volumes.
   window.activateWindow();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/builtin_synth.h"
+#include "synth/builtin_synth_options.h"
 
 namespace sonvirel {
 

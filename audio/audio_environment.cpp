@@ -5,7 +5,6 @@
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
-#include <cstdlib>
 #include <mutex>
 
 namespace sonvirel {
@@ -19,8 +18,7 @@ void quietJack(const char*) {}
 void prepareAudioEnvironment() {
   static std::once_flag once;
   std::call_once(once, [] {
-    // Without overwriting: whoever set them before us knows better.
-    ::setenv("JACK_NO_START_SERVER", "1", 0);
+    keepJackFromStartingAServer();
     quietFluidSynth();
     snd_lib_error_set_handler(quietAlsa);
     jack_set_error_function(quietJack);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Time from process start to the program's window being mapped (the soundfont loads
-# once the window is up, and notes pressed meanwhile wait for it), and peak resident
-# memory until the window is closed a second later, under Xvfb; VMPK's start beside it, the
-# two taking turns, so that other work on the machine falls on both alike. Prints
-# figures; judges nothing.
+# Time from process start to the program's window being mapped (the sound module and
+# the soundfont load once the window is up, and notes pressed meanwhile wait for
+# them), and peak resident memory until the window is closed three seconds later,
+# under Xvfb; VMPK's start beside it, the two taking turns, so that other work on the
+# machine falls on both alike. Prints figures; judges nothing.
 #
 #   bench/startup.sh [EXECUTABLE]        default: build/default/sonvirel
 #   RUNS=10 (the first is reported as cold, the median of the rest as warm)
@@ -50,7 +50,8 @@ echo "startup: $exe"
 echo "  $synth; Xvfb $DISPLAY, $runs runs, $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
 # Both started alike, straight from map_waiter, which also reads their peak memory; a
-# second's stay lets the memory count the soundfont, which loads after the map.
+# stay of three seconds lets the memory count the sound libraries, the soundfont and
+# the window's programs, which load after the map.
 times=()
 rss=()
 vmpk_times=()
@@ -58,7 +59,7 @@ vmpk_rss=()
 for i in $(seq 1 "$runs"); do
   if [ "$vmpk" = yes ]; then
     write_vmpk_conf
-    line=$("$waiter" --stay 1000 "$vmpk_title" -- vmpk 2>"$work/vmpk.$i") || true
+    line=$("$waiter" --stay 3000 "$vmpk_title" -- vmpk 2>"$work/vmpk.$i") || true
     read -r what ms _ _ _ kb <<<"$line"
     if [ "$what" = mapped ]; then
       vmpk_times+=("$ms")
@@ -67,7 +68,7 @@ for i in $(seq 1 "$runs"); do
       vmpk_times+=(-)
     fi
   fi
-  line=$("$waiter" --stay 1000 Gammaro -- "$exe" 2>"$work/stderr.$i") || true
+  line=$("$waiter" --stay 3000 Gammaro -- "$exe" 2>"$work/stderr.$i") || true
   read -r what ms _ status _ kb <<<"$line"
   if [ "$what" != mapped ]; then
     echo "  run $i: no window (${line:-map_waiter failed}); program said:" >&2

@@ -1,5 +1,6 @@
-# What `cmake --install` puts in place: the program, its menu entry, its icon in the
-# hicolor theme, its AppStream metadata, its manual page and its Debian documents.
+# What `cmake --install` puts in place: the program and its sound module, its menu
+# entry, its icon in the hicolor theme, its AppStream metadata, its manual page and its
+# Debian documents.
 include(GNUInstallDirs)
 
 # Who publishes the program. The defaults are placeholders under example.org: set them
@@ -32,6 +33,9 @@ endforeach()
 add_custom_target(sonvirel_documents ALL DEPENDS ${compressed})
 
 install(TARGETS sonvirel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# One folder deeper than usual: CPack would otherwise add calls of ldconfig, which a
+# module of our own does not need, to the package's scripts.
+install(TARGETS sonvirel_sound_module LIBRARY DESTINATION ${SONVIREL_SOUND_MODULE_DIR})
 install(FILES ${packaging}/sonvirel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -37,23 +37,15 @@ ProgramOutputs::ProgramOutputs(BuiltinSynthOptions synthOptions)
 
 ProgramOutputs::~ProgramOutputs() = default;
 
-void ProgramOutputs::prepareBuiltinSynth(Loading loading) {
+void ProgramOutputs::prepareBuiltinSynth() {
   std::lock_guard lock(mutex_);
   if (prepared_ || !synth_.expired())
     return;
-  BuiltinSynthOptions options = synthOptions_;
-  options.loadWhenAsked = loading == Loading::WhenAsked;
   try {
-    prepared_ = std::make_shared<BuiltinSynth>(options);
+    prepared_ = std::make_shared<BuiltinSynth>(synthOptions_);
   } catch (...) {
     // The first open makes it instead.
   }
-}
-
-void ProgramOutputs::loadBuiltinSynth() noexcept {
-  std::lock_guard lock(mutex_);
-  if (const std::shared_ptr<BuiltinSynth> synth = synth_.expired() ? prepared_ : synth_.lock())
-    synth->loadNow();
 }
 
 std::shared_ptr<BuiltinSynth> ProgramOutputs::takeSynth() {

@@ -20,13 +20,9 @@ public:
   explicit ProgramOutputs(BuiltinSynthOptions synthOptions);
   ~ProgramOutputs() override;
 
-  enum class Loading { AtOnce, WhenAsked };
-  // Makes the synthesizer before its first open, which takes it. Its soundfont loads
-  // in the background at once, or, WhenAsked, only from loadBuiltinSynth() on: loading
-  // takes a processor that a window being built needs.
-  void prepareBuiltinSynth(Loading loading = Loading::AtOnce);
-  // Starts loading the synthesizer prepared to load when asked.
-  void loadBuiltinSynth() noexcept;
+  // Makes the synthesizer before its first open, which takes it, so that its soundfont
+  // loads in the background meanwhile.
+  void prepareBuiltinSynth();
 
   std::string defaultName() override { return BuiltinSynth::ProductName; }
   std::vector<std::string> names() override;

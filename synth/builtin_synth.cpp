@@ -30,21 +30,14 @@ bool quiet(const float* samples, int frames) {
 
 BuiltinSynth::BuiltinSynth(const BuiltinSynthOptions& options) : onNoteOn_(options.onNoteOn) {
   try {
-    loader_ = std::thread([this, options] {
-      if (!options.loadWhenAsked || awaitAskedToLoad())
-        load(options);
-    });
+    loader_ = std::thread([this, options] { load(options); });
   } catch (...) {
     load(options); // no thread to spare: here, then
   }
 }
 
 BuiltinSynth::~BuiltinSynth() {
-  {
-    std::lock_guard lock(loadingMutex_);
-    stopping_ = true;
-  }
-  loadedChanged_.notify_all();
+  stopping_ = true;
   if (loader_.joinable())
     loader_.join();
   // The driver's thread renders from the synth: stop it first.
@@ -105,35 +98,19 @@ void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
 void BuiltinSynth::becomeLoaded() {
   {
     std::lock_guard lock(loadingMutex_);
+    const std::vector<ShortMessage> kept = pending_.take();
     if (synth_) {
-      for (const ShortMessage message : pending_)
+      for (const ShortMessage message : kept)
         deliver(message);
     }
-    pending_.clear();
-    pending_.shrink_to_fit();
     loaded_.store(true, std::memory_order_release);
   }
   loadedChanged_.notify_all();
 }
 
-void BuiltinSynth::loadNow() const {
-  {
-    std::lock_guard lock(loadingMutex_);
-    askedToLoad_ = true;
-  }
-  loadedChanged_.notify_all();
-}
-
-bool BuiltinSynth::awaitAskedToLoad() const {
-  std::unique_lock lock(loadingMutex_);
-  loadedChanged_.wait(lock, [this] { return askedToLoad_ || stopping_; });
-  return !stopping_;
-}
-
 void BuiltinSynth::awaitLoaded() const {
   if (loaded_.load(std::memory_order_acquire))
     return;
-  loadNow();
   std::unique_lock lock(loadingMutex_);
   loadedChanged_.wait(lock, [this] { return loaded_.load(); });
 }
@@ -194,28 +171,12 @@ void BuiltinSynth::send(ShortMessage message) {
     std::lock_guard lock(loadingMutex_);
     // FluidSynth holds its own lock while it loads: a message now would wait for that.
     if (!loaded_.load()) {
-      keepUntilLoaded(message);
+      pending_.keep(message);
       return;
     }
   }
   if (synth_)
     deliver(message);
-}
-
-void BuiltinSynth::keepUntilLoaded(ShortMessage message) {
-  // A flood from a MIDI keyboard while the soundfont loads must not grow without
-  // bound: past the limit only note-offs of kept note-ons are kept, so nothing hangs.
-  const int kind = message.status & 0xF0;
-  const bool noteOn = kind == ShortMessage::NoteOn && message.data2 > 0;
-  const bool noteOff = kind == ShortMessage::NoteOff || (kind == ShortMessage::NoteOn && !noteOn);
-  std::uint16_t& held = pendingOns_[message.status & 0x0F][message.data1 & 0x7F];
-  if (pending_.size() >= MaxPending && !(noteOff && held > 0))
-    return;
-  if (noteOn)
-    ++held;
-  else if (noteOff && held > 0)
-    --held;
-  pending_.push_back(message);
 }
 
 void BuiltinSynth::deliver(ShortMessage message) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "audio/output_keeper.h"
+#include "midi/kept_messages.h"
 #include "midi/short_message.h"
+#include "synth/builtin_synth_options.h"
 #include "synth/channel_programs.h"
 #include "synth/output_volume.h"
 #include "synth/peak_limiter.h"
@@ -20,32 +22,6 @@
 
 namespace sonvirel {
 
-struct BuiltinSynthOptions {
-  // Called on the sending thread as each note-on has reached the synthesizer. Only the
-  // desktop tests' timing build gives one.
-  using NoteOnProbe = void (*)(int note);
-
-  // The soundfont to load; empty for the system's General MIDI soundfont. A path
-  // that does not exist leaves the synthesizer without one (and silent).
-  std::string soundfont{};
-  // Off for offline rendering: tests, measurements, machines without sound.
-  bool startAudio = true;
-  // The one FluidSynth audio driver to play through; empty to try those that serve
-  // desktops, in turn. A named driver that will not open leaves the synthesizer silent
-  // until it opens.
-  std::string audioDriver{};
-  // The General MIDI programs the window offers. Samples load as a program is first
-  // chosen; these load in the background at start, so that no first note waits.
-  std::vector<int> preloadPrograms{};
-  // Called once loading has ended without sound, with silentReason(), on the
-  // loading thread.
-  std::function<void(const std::string& reason)> onSilent{};
-  NoteOnProbe onNoteOn = nullptr;
-  // On: the soundfont loads only once loadNow() is called or something waits for the
-  // loading, so that it does not take the processor from a window still being built.
-  bool loadWhenAsked = false;
-};
-
 // The built-in General MIDI synthesizer on FluidSynth that plays through the
 // desktop's audio. Whatever fails on the way (no soundfont, no audio server) it
 // still takes every call, silently; silentReason() says why nothing is heard.
@@ -56,7 +32,7 @@ struct BuiltinSynthOptions {
 // soon as it has its soundfont; what reports on the loading waits for it.
 class BuiltinSynth {
 public:
-  static constexpr const char* ProductName = "Sonvirel GM Synthesizer";
+  static constexpr const char* ProductName = BuiltinSynthName;
   static constexpr double SampleRate = 48000.0;
   // Rendered with each GM program in turn (TimGM6mb), one note at velocity 127
   // peaks at 0.13 for the piano (-18 dBFS) and at 0.25 for the median program; a
@@ -69,9 +45,6 @@ public:
   ~BuiltinSynth();
   BuiltinSynth(const BuiltinSynth&) = delete;
   BuiltinSynth& operator=(const BuiltinSynth&) = delete;
-
-  // Starts the loading that loadWhenAsked held back; nothing otherwise.
-  void loadNow() const;
 
   // Takes every channel message; anything else is ignored.
   void send(ShortMessage message);
@@ -101,10 +74,7 @@ private:
   void startAudio(const BuiltinSynthOptions& options);
   // Delivers what was sent meanwhile; from then on messages go straight through.
   void becomeLoaded();
-  // False when the synthesizer is destroyed before it was asked to load.
-  bool awaitAskedToLoad() const;
   void awaitLoaded() const;
-  void keepUntilLoaded(ShortMessage message);
   void deliver(ShortMessage message);
   void preload(const std::vector<int>& programs);
 
@@ -125,10 +95,7 @@ private:
   mutable std::mutex loadingMutex_;
   mutable std::condition_variable loadedChanged_;
   std::atomic<bool> loaded_{false};
-  mutable bool askedToLoad_ = false;
-  std::vector<ShortMessage> pending_;
-  static constexpr std::size_t MaxPending = 4096;
-  std::uint16_t pendingOns_[16][128] = {}; // note-ons kept per channel and key, not yet off
+  KeptMessages pending_;
   const BuiltinSynthOptions::NoteOnProbe onNoteOn_;
   ChannelPrograms programs_;            // only deliver() touches it
   std::unique_ptr<OutputKeeper> audio_; // it renders from the synthesizer

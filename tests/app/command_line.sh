@@ -146,6 +146,23 @@ grep -qx "   audio driver: jack" "$work/out" ||
   grep -qx "   silent: the audio driver jack could not be opened" "$work/out" ||
   fail "--audio-driver jack: another driver or no reason: $out"
 
+# Without its sound module beside it (or installed), the program still starts, silent
+# and saying why; the options that ask about devices refuse, saying why.
+mkdir "$work/alone"
+cp "$exe" "$work/alone/sonvirel"
+exe=$work/alone/sonvirel
+for option in --list-devices "--output 0" "--input 0" "--audio-driver alsa"; do
+  # shellcheck disable=SC2086 # the option and its value
+  refused "the sound module would not load: no sonvirel-sound.so in $work/alone or" $option
+done
+run --version
+[ "$status" -eq 0 ] && [ "$out" = "sonvirel $version" ] || fail "--version without the module: $err"
+timeout 5 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$exe" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 124 ] || fail "the window without the module ended with status $status: $(cat "$work/err")"
+grep -q "^Sonvirel plays no sound: its sound module would not load (no sonvirel-sound.so in" \
+  "$work/err" || fail "the window without the module did not say why it is silent: $(cat "$work/err")"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"
   exit 1

@@ -17,6 +17,7 @@ fail() {
 
 version=$("$build/sonvirel" --version | sed -n 's/^sonvirel //p')
 app_id=$(sed -n 's/^SONVIREL_APP_ID:STRING=//p' "$build/CMakeCache.txt")
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] && [ -n "$app_id" ] || { echo "FAIL: no version or app id from $build"; exit 1; }
 
 # -- the install tree: exactly these files, nothing lost and nothing stray
@@ -25,6 +26,7 @@ DESTDIR=$tree cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 |
   fail "install: $(cat "$work/install.log")"
 expected=(
   usr/bin/sonvirel
+  "usr/$libdir/sonvirel/modules/sonvirel-sound.so"
   usr/share/applications/sonvirel.desktop
   usr/share/doc/sonvirel/changelog.gz
   usr/share/doc/sonvirel/copyright
@@ -41,6 +43,10 @@ diff -u "$work/expected" "$work/installed" >"$work/diff" || fail "installed file
 
 "$tree/usr/bin/sonvirel" --version >"$work/out" 2>&1 && [ "$(cat "$work/out")" = "sonvirel $version" ] ||
   fail "the installed program's --version: $(cat "$work/out")"
+# It finds its sound module where it is installed.
+"$tree/usr/bin/sonvirel" --list-devices >"$work/out" 2>"$work/err" &&
+  [ "$(head -n1 "$work/out")" = "0: Sonvirel GM Synthesizer" ] ||
+  fail "the installed program's --list-devices: $(cat "$work/out" "$work/err")"
 
 # -- the menu entry: valid, in both languages, starting the installed program with its icon
 desktop=$tree/usr/share/applications/sonvirel.desktop
@@ -107,7 +113,12 @@ else
   dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' >"$work/owners"
   [ ! -s "$work/owners" ] || fail "files not owned by root: $(cat "$work/owners")"
   dpkg-deb -x "$deb" "$work/unpacked"
-  file "$work/unpacked/usr/bin/sonvirel" | grep -q ', stripped' || fail "the packaged program is not stripped"
+  for binary in usr/bin/sonvirel "usr/$libdir/sonvirel/modules/sonvirel-sound.so"; do
+    file "$work/unpacked/$binary" | grep -q ', stripped' || fail "the packaged $binary is not stripped"
+  done
+  "$work/unpacked/usr/bin/sonvirel" --list-devices >"$work/out" 2>"$work/err" &&
+    [ "$(head -n1 "$work/out")" = "0: Sonvirel GM Synthesizer" ] ||
+    fail "the packaged program's --list-devices: $(cat "$work/out" "$work/err")"
   # Root runs the test command in CI; lintian only remarks on it.
   lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 |
     grep -v '^running with root privileges is not recommended!$' >"$work/lintian"

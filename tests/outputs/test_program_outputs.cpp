@@ -92,30 +92,21 @@ private slots:
   void worksWithoutSoundfontOrAudio_data() {
     QTest::addColumn<QString>("soundfont");
     QTest::addColumn<bool>("startAudio");
-    QTest::addColumn<QString>("prepared");
-    QTest::newRow("no soundfont") << "/nonexistent/none.sf2" << false << "no";
-    QTest::newRow("no soundfont, audio asked") << "/nonexistent/none.sf2" << true << "no";
-    QTest::newRow("prepared, loading at once") << "" << true << "at once";
-    // As the program starts it: the window opens the port, then loading is asked for.
-    QTest::newRow("prepared, loaded when asked after the open") << "" << true << "asked after";
-    QTest::newRow("prepared, loaded when asked before the open") << "" << true << "asked before";
+    QTest::addColumn<bool>("inBackground");
+    QTest::newRow("no soundfont") << "/nonexistent/none.sf2" << false << false;
+    QTest::newRow("no soundfont, audio asked") << "/nonexistent/none.sf2" << true << false;
+    QTest::newRow("prepared before the open") << "" << true << true;
   }
   void worksWithoutSoundfontOrAudio() {
     QFETCH(QString, soundfont);
     QFETCH(bool, startAudio);
-    QFETCH(QString, prepared);
+    QFETCH(bool, inBackground);
     ProgramOutputs outputs({.soundfont = soundfont.toStdString(), .startAudio = startAudio});
-    if (prepared == "at once")
+    if (inBackground)
       outputs.prepareBuiltinSynth();
-    else if (prepared != "no")
-      outputs.prepareBuiltinSynth(ProgramOutputs::Loading::WhenAsked);
-    if (prepared == "asked before")
-      outputs.loadBuiltinSynth();
     QVERIFY(!outputs.names().empty());
     std::unique_ptr<MidiOutputPort> port = outputs.open(outputs.defaultName());
     QVERIFY(port);
-    if (prepared == "asked after")
-      outputs.loadBuiltinSynth();
     for (ShortMessage message : {ShortMessage{0xC0, 0, 0}, NoteOn, ShortMessage{0x80, 0x45, 0}})
       port->send(message);
     port->setVolume(OutputVolume::Full);

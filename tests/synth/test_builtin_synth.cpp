@@ -178,27 +178,14 @@ private slots:
         {Pinned, false, {}, {48, 9, 41, 71, 50, 57, 75, 17, 24, 23, 14, 7}, {}});
   }
 
-  // The soundfont loads in the background, at once or only when asked: what is sent
-  // meanwhile waits and then plays exactly as if it had been sent to the loaded
-  // synthesizer, in its order. Rendering waits for the loading, so it asks for it.
-  void messagesSentWhileLoadingPlayAsIfSentAfter_data() {
-    QTest::addColumn<bool>("loadWhenAsked");
-    QTest::addColumn<bool>("asked");
-    QTest::newRow("loading at once") << false << false;
-    QTest::newRow("held, then asked") << true << true;
-    QTest::newRow("held, the render asks") << true << false;
-  }
+  // The soundfont loads in the background: what is sent meanwhile waits and then
+  // plays exactly as if it had been sent to the loaded synthesizer, in its order.
   void messagesSentWhileLoadingPlayAsIfSentAfter() {
-    QFETCH(bool, loadWhenAsked);
-    QFETCH(bool, asked);
     const std::vector<ShortMessage> messages{
         {0xC0, 73, 0}, {0x90, 60, 127}, {0x80, 60, 0}, {0xC0, 0, 0}, {0x90, 67, 127}};
-    BuiltinSynth whileLoading(
-        {.soundfont = Pinned, .startAudio = false, .loadWhenAsked = loadWhenAsked});
+    BuiltinSynth whileLoading({.soundfont = Pinned, .startAudio = false});
     for (const ShortMessage m : messages)
       whileLoading.send(m);
-    if (asked)
-      whileLoading.loadNow();
     BuiltinSynth afterLoading({.soundfont = Pinned, .startAudio = false});
     QVERIFY(!afterLoading.soundfont().empty()); // waits for the loading
     for (const ShortMessage m : messages)
@@ -208,12 +195,6 @@ private slots:
     QVERIFY(peak(expected.left) > 0.05f);
     QCOMPARE(got.left, expected.left);
     QCOMPARE(got.right, expected.right);
-  }
-
-  // Closed before anyone asked it to load: it ends at once, without loading.
-  void aHeldSynthEndsUnloaded() {
-    BuiltinSynth held({.soundfont = Pinned, .startAudio = true, .loadWhenAsked = true});
-    held.send({0x90, 60, 127});
   }
 
   void missingSoundfontIsSilent_data() {

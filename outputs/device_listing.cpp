@@ -1,4 +1,4 @@
-#include "app/device_listing.h"
+#include "outputs/device_listing.h"
 
 #include <cstdlib>
 #include <memory>
