@@ -48,6 +48,11 @@ public:
     else
       waiting_->volume = volume;
   }
+  // Without a module nothing will come: waiting on would not make it heard.
+  bool ready() const override {
+    std::lock_guard lock(waiting_->mutex);
+    return waiting_->port ? waiting_->port->ready() : waiting_->attached;
+  }
 
 private:
   std::shared_ptr<Waiting> waiting_;

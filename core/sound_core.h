@@ -98,6 +98,9 @@ public:
   void setPractice(bool on) { player_.setPractice(on); }
   bool practice() const { return player_.practice(); }
   bool playbackActive() const { return playback_.active(); }
+  // Whether what the output is sent now is heard now: not while the built-in
+  // synthesizer still loads.
+  bool outputReady() { return port_.ready(); }
 
   void chooseInstrument(int index);
   void volumeMoved(int volume) { settings_.volumeMoved(volume); }

@@ -17,6 +17,9 @@ public:
   virtual void send(ShortMessage message) = 0;
   // Volume and balance as a stereo volume; each port hears it as it can.
   virtual void setVolume(StereoVolume volume) = 0;
+  // Whether what is sent now is heard now, not kept until the port can sound it (a
+  // synthesizer still loading its soundfont).
+  virtual bool ready() const { return true; }
 };
 
 // The MIDI outputs the program can play through, by name.

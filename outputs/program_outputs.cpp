@@ -12,6 +12,7 @@ public:
 
   void send(ShortMessage message) override { synth_->send(message); }
   void setVolume(StereoVolume volume) override { synth_->setVolume(volume); }
+  bool ready() const override { return synth_->loaded(); }
 
 private:
   std::shared_ptr<BuiltinSynth> synth_;

@@ -68,6 +68,11 @@ void MidiPort::setVolume(StereoVolume volume) {
   port_->setVolume(volume);
 }
 
+bool MidiPort::ready() {
+  std::lock_guard lock(mutex_);
+  return port_->ready();
+}
+
 void MidiPort::close() { replace(nullptr); }
 
 } // namespace sonvirel

@@ -38,6 +38,8 @@ public:
   void sendProgramChange(std::uint8_t program);
   // Volume and balance, in one call.
   void setVolume(StereoVolume volume);
+  // Whether what is sent now is heard now (MidiOutputPort::ready).
+  bool ready();
   void close();
 
 private:

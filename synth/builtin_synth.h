@@ -46,6 +46,9 @@ public:
   BuiltinSynth(const BuiltinSynth&) = delete;
   BuiltinSynth& operator=(const BuiltinSynth&) = delete;
 
+  // Whether the loading has ended: from then on what is sent is heard at once.
+  bool loaded() const { return loaded_.load(std::memory_order_acquire); }
+
   // Takes every channel message; anything else is ignored.
   void send(ShortMessage message);
 

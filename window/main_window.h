@@ -39,7 +39,7 @@ public:
   // selected; said once when notes of it were moved into the keyboard.
   void showOpenedMelody(std::shared_ptr<const OpenedMelody> melody);
   // "Melodie spielen" (along with the pupil where the core is set so) as soon as the
-  // window is ready (after its first activation).
+  // window is ready (after its first activation) and the output can sound it.
   void startPlaybackWhenReady();
 
 protected:

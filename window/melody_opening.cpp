@@ -13,10 +13,16 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+
+#include <chrono>
 
 namespace sonvirel {
 namespace {
+
+// How often a start waits to see whether the output can sound it.
+constexpr std::chrono::milliseconds OutputPoll{20};
 
 QString firstLocalFile(const QMimeData* data) {
   if (!data || !data->hasUrls())
@@ -90,6 +96,12 @@ void MainWindow::showOpenedMelody(std::shared_ptr<const OpenedMelody> melody) {
 void MainWindow::startPlaybackWhenReady() {
   if (!activated_) {
     playAtActivation_ = true;
+    return;
+  }
+  // Sent before the output can sound them, the first notes would wait and then come
+  // all at once.
+  if (!core_.outputReady()) {
+    QTimer::singleShot(OutputPoll, this, [this] { startPlaybackWhenReady(); });
     return;
   }
   QMetaObject::invokeMethod(

@@ -59,9 +59,11 @@ private slots:
     closed->send({0x90, 0x40, 0x7F});
     closed.reset();
     QVERIFY(log.entries.isEmpty());
+    QVERIFY(!port->ready());
     if (inBackground)
       sound.loadInBackground();
     QCOMPARE(sound.names(), (std::vector<std::string>{BuiltinSynthName, "Port B"}));
+    QVERIFY(port->ready());
     port->send({0x80, 0x3C, 0x7F});
     port.reset();
     QCOMPARE(log.take(), (QStringList{"prepare", "open 0", "device-volume 3 4", "msg C0 05 00 00",
@@ -72,7 +74,8 @@ private slots:
   }
 
   // Without a module the program is silent: the synthesizer is the only output and
-  // takes every call, other names and every input open nothing.
+  // takes every call (ready, as waiting would not make it heard), other names and
+  // every input open nothing.
   void withoutTheModuleEverythingIsSilent() {
     SoundModuleFile file(nullptr, "no such file");
     ModuleSound sound(file, {});
@@ -82,6 +85,7 @@ private slots:
     QCOMPARE(sound.names(), std::vector<std::string>{BuiltinSynthName});
     waiting->send({0x90, 0x3C, 0x7F});
     waiting->setVolume({1, 1});
+    QVERIFY(waiting->ready());
     QVERIFY(!sound.open(BuiltinSynthName));
     QVERIFY(!sound.open("Port B"));
     QVERIFY(sound.inputs().names().empty());

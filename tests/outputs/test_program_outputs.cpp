@@ -107,6 +107,8 @@ private slots:
     QVERIFY(!outputs.names().empty());
     std::unique_ptr<MidiOutputPort> port = outputs.open(outputs.defaultName());
     QVERIFY(port);
+    // Ready once loaded, whatever is missing: nothing would wait for it otherwise.
+    QTRY_VERIFY(port->ready());
     for (ShortMessage message : {ShortMessage{0xC0, 0, 0}, NoteOn, ShortMessage{0x80, 0x45, 0}})
       port->send(message);
     port->setVolume(OutputVolume::Full);

@@ -30,6 +30,7 @@ public:
   void setVolume(StereoVolume volume) override {
     log_.add(QString("device-volume %1%2 %3").arg(mark_).arg(volume.left).arg(volume.right));
   }
+  bool ready() const override { return outputs_.ready; }
 
 private:
   CallLog& log_;

@@ -27,6 +27,9 @@ public:
   std::function<void()> onSend;
   std::function<void()> onClose;
   bool failOnListing = false;
+  // Whether its ports sound at once what they are sent (false: as a synthesizer that
+  // still loads its soundfont).
+  bool ready = true;
   // Listed outputs that will not open, as a port taken by another program.
   std::vector<unsigned> unopenable;
 

@@ -204,8 +204,16 @@ private slots:
   }
 
   // What the command line asks for: the file in the list, played once the window is
-  // first active, after the volumes of that activation.
+  // first active, after the volumes of that activation, and once the output sounds what
+  // it is sent (not while the synthesizer still loads, which would keep the first notes
+  // and then play them at once).
+  void theStartPlaysAfterTheFirstActivation_data() {
+    QTest::addColumn<bool>("outputLoading");
+    QTest::newRow("output ready") << false;
+    QTest::newRow("output still loading") << true;
+  }
   void theStartPlaysAfterTheFirstActivation() {
+    QFETCH(bool, outputLoading);
     QStringList activation;
     {
       WindowFixture plain;
@@ -214,10 +222,17 @@ private slots:
     }
     WindowFixture f;
     f.take();
+    f.midi.ready = !outputLoading;
     f.window->showOpenedMelody(openMelodyFile(files->write("start.mid", chordThenNote())));
     f.window->startPlaybackWhenReady();
     QCOMPARE(f.take(), QStringList());
     QStringList log = f.activate();
+    if (outputLoading) {
+      QTest::qWait(200);
+      log += f.take();
+      QCOMPARE(log, activation);
+      f.midi.ready = true;
+    }
     QTRY_VERIFY(log.contains(off(62)) || f.log.entries.contains(off(62)));
     log += f.take();
     QCOMPARE(log, activation + instrument +
