@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 using namespace sonvirel;
 using namespace sonvirel::desktop;
@@ -34,6 +35,15 @@ class RunEndsTest : public QObject, DesktopFixture {
 
   bool sounding(double seconds) {
     return loudest(recorder_->take(recorder_->position(), seconds)) > Silence;
+  }
+  // Seconds from the mark until something is heard, within the limit.
+  std::optional<double> heardAfter(std::size_t mark, double limit) {
+    constexpr double Step = 0.02;
+    for (double after = 0; after < limit; after += Step) {
+      if (loudest(recorder_->take(mark + frames(after), Step)) > Silence)
+        return after;
+    }
+    return std::nullopt;
   }
   // Once the program has gone, nothing may sound: no note left on, no stream left open.
   // What it played last is still on its way through the servers and the recorder for a
@@ -67,9 +77,17 @@ private slots:
     expectSilenceAfterExit();
   }
 
-  // Esc during a key's note: the note plays to its end, then the program ends.
+  // Esc during a key's note: the note plays to its end, then the program ends. Esc
+  // comes once the note is heard: the key, clicked as soon as the window shows, sounds
+  // once the program's sound has loaded, after the window.
   void escapeDuringANoteEndsAfterIt() {
+    const std::size_t mark = recorder_->position();
     QVERIFY2(pressKeyAndSee(69, Blue), "the key did not turn blue when pressed");
+    const std::optional<double> heard = heardAfter(mark, 1.0);
+    QVERIFY2(heard, "a key clicked as the window showed was not heard within a second");
+    qInfo("a key clicked as the window showed was heard %.0f ms after the click (the "
+          "recorder's delay included)",
+          *heard * 1000);
     program().key("Escape");
     QVERIFY2(sounding(0.2), "Esc cut the key's note short");
     const auto status = program().awaitExit(milliseconds(5000));
