@@ -67,10 +67,10 @@ ModuleSound::~ModuleSound() {
 }
 
 void ModuleSound::loadInBackground() {
-  std::lock_guard lock(mutex_);
-  if (state_ != State::NotLoaded)
-    return;
   try {
+    std::lock_guard lock(mutex_);
+    if (state_ != State::NotLoaded)
+      return;
     loading_ = std::thread([this] { load(); });
     state_ = State::Loading;
   } catch (...) {

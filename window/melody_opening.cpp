@@ -101,7 +101,8 @@ void MainWindow::startPlaybackWhenReady() {
   // Sent before the output can sound them, the first notes would wait and then come
   // all at once.
   if (!core_.outputReady()) {
-    QTimer::singleShot(OutputPoll, this, [this] { startPlaybackWhenReady(); });
+    QTimer::singleShot(OutputPoll, this,
+                       [this] { guarded(errors_, [this] { startPlaybackWhenReady(); }); });
     return;
   }
   QMetaObject::invokeMethod(
