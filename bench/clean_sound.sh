@@ -74,6 +74,8 @@ trap 'exit 130' INT TERM HUP
 
 # A copy of the executable: a rebuild during the run must not mix two builds.
 cp "$exe" "$work/sonvirel"
+# Its sound module beside it, where the program looks first.
+cp "$(dirname "$exe")/sonvirel-sound.so" "$work/"
 sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont")
 # Both played alike: a press every 200 ms held 150 ms, two keys taking turns. Sonvirel's
 # key sounds 800 ms per click; VMPK's sounds while held, and its release fills the rest.
