@@ -8,6 +8,7 @@
 #include "window_layout.h"
 #include "x_display.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <cmath>
@@ -226,6 +227,23 @@ private slots:
     const QString said = program().errorOutput().mid(saidBefore);
     QVERIFY2(!said.contains("lost its audio output"),
              qPrintable("a silence passed for a lost output: " + said));
+  }
+
+  // A volume mixer finds the program's stream by its name and icon, as music, on
+  // either server.
+  void aMixerShowsTheStreamAsSonvirel() {
+    QVERIFY2(hearKey(69).start, "a key sounds nothing");
+    QProcess pactl;
+    pactl.start("pactl", {"list", "sink-inputs"});
+    QVERIFY2(pactl.waitForFinished(10000), "pactl did not answer");
+    const QString listing = QString::fromUtf8(pactl.readAllStandardOutput());
+    const QStringList ours =
+        listing.split("Sink Input #").filter(R"(application.name = "Sonvirel")");
+    QVERIFY2(ours.size() == 1, qPrintable("no single stream named Sonvirel among: " + listing));
+    QVERIFY2(ours.first().contains(R"(application.icon_name = "sonvirel")"),
+             qPrintable("the stream has no icon: " + ours.first()));
+    QVERIFY2(ours.first().contains(R"(media.role = "music")", Qt::CaseInsensitive),
+             qPrintable("the stream is not music: " + ours.first()));
   }
 
   // When the audio server restarts under the running program, sound comes back, and
