@@ -15,6 +15,7 @@
 #   DURATION_BUSY=60    seconds of sound with every core busy, for each program
 #   PRESSES=20          isolated presses for press -> audible, for each program and start
 #   CLICKS=20           reference clicks that measure the recorder's delay
+#   SONVIREL_OPTIONS="--audio-driver pulseaudio"   more options for Sonvirel, split at spaces
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -76,7 +77,8 @@ trap 'exit 130' INT TERM HUP
 cp "$exe" "$work/sonvirel"
 # Its sound module beside it, where the program looks first.
 cp "$(dirname "$exe")/sonvirel-sound.so" "$work/"
-sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont")
+read -ra extra_options <<<"${SONVIREL_OPTIONS:-}"
+sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont" "${extra_options[@]}")
 # Both played alike: a press every 200 ms held 150 ms, two keys taking turns. Sonvirel's
 # key sounds 800 ms per click; VMPK's sounds while held, and its release fills the rest.
 sonvirel_args=(--key 60 --second-key 62 "$sonvirel_title" -- "${sonvirel_cmd[@]}")
@@ -116,7 +118,7 @@ spin() {
 
 echo "clean_sound on $server: $exe (built $(date -r "$exe" '+%F %T')) beside" \
   "$(dpkg-query -W -f '${Package} ${Version}' vmpk)"
-echo "  soundfont $soundfont; $duration s idle, $duration_busy s busy (2 spinners)," \
+echo "  options ${SONVIREL_OPTIONS:-none}; soundfont $soundfont; $duration s idle, $duration_busy s busy (2 spinners)," \
   "$presses isolated presses each per start; $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
 # The recorder's own part of every press -> audible figure on this server.
