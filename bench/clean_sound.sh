@@ -118,7 +118,8 @@ spin() {
 
 echo "clean_sound on $server: $exe (built $(date -r "$exe" '+%F %T')) beside" \
   "$(dpkg-query -W -f '${Package} ${Version}' vmpk)"
-echo "  options ${SONVIREL_OPTIONS:-none}; soundfont $soundfont; $duration s idle, $duration_busy s busy (2 spinners)," \
+echo "  options ${SONVIREL_OPTIONS:-none}; soundfont $soundfont;" \
+  "$duration s idle, $duration_busy s busy (2 spinners)," \
   "$presses isolated presses each per start; $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"
 
 # The recorder's own part of every press -> audible figure on this server.
