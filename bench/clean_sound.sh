@@ -73,10 +73,7 @@ forget() {
 trap stop_started EXIT
 trap 'exit 130' INT TERM HUP
 
-# A copy of the executable: a rebuild during the run must not mix two builds.
-cp "$exe" "$work/sonvirel"
-# Its sound module beside it, where the program looks first.
-cp "$(dirname "$exe")/sonvirel-sound.so" "$work/"
+copy_sonvirel "$exe" "$work"
 read -ra extra_options <<<"${SONVIREL_OPTIONS:-}"
 sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont" "${extra_options[@]}")
 # Both played alike: a press every 200 ms held 150 ms, two keys taking turns. Sonvirel's

@@ -51,10 +51,7 @@ mkdir -p "$work"
 
 . "$here/versus_vmpk_common.sh"
 
-# A copy of the executable: a rebuild during the run must not mix two builds.
-cp "$exe" "$work/sonvirel"
-# Its sound module beside it, where the program looks first.
-cp "$(dirname "$exe")/sonvirel-sound.so" "$work/"
+copy_sonvirel "$exe" "$work"
 sonvirel_cmd=("$work/sonvirel" --soundfont "$soundfont")
 vmpk_cmd=(vmpk)
 # Where each is pressed (versus_vmpk_common.sh). Then another instrument: Sonvirel's

@@ -3,6 +3,13 @@
 # how each is started, named and pressed, and how VMPK is configured. Needs $soundfont.
 
 sonvirel_title=Gammaro
+
+# A copy of Sonvirel in DIR, as DIR/sonvirel: a rebuild during the run must not mix two
+# builds. Its sound module goes beside it, where the program looks first.
+copy_sonvirel() {
+  cp "$1" "$2/sonvirel"
+  cp "$(dirname "$1")/sonvirel-sound.so" "$2/"
+}
 vmpk_title=${VMPK_TITLE:-Virtual MIDI Piano Keyboard}
 # Where each is pressed: Sonvirel's key 60 (its window layout); in VMPK's first-run window
 # of 88 keys from A0 (991 x 196), the white key 60, below its black keys, and the white
