@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notation/bars.h"
 #include "notation/note_number.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct TuneNote {
 struct Tune {
   std::string title; // UTF-8
   std::vector<TuneNote> notes;
+  Bars bars; // empty where the melody has none
 };
 
 } // namespace sonvirel

@@ -67,7 +67,7 @@ Tune scriptTune(const std::vector<std::string>& lines, int baseDurationMs) {
   tempo.baseDuration = baseDurationMs;
   for (const std::string& line : lines)
     runScriptLine(line, actions, tempo);
-  return {{}, actions.finish()};
+  return {{}, actions.finish(), {}};
 }
 
 Tune piDigitsTune() {
