@@ -63,8 +63,10 @@ std::optional<PracticeResult> PlayAlong::run(const Tune& tune) {
   showStep(true);
   while (soundDue()) {
     if (finished())
-      return PracticeResult{rightFirstTry_, static_cast<int>(steps_.size()),
-                            firstKeyMs_ ? lastStepMs_ - *firstKeyMs_ : 0};
+      return PracticeResult{rightFirstTry_,
+                            static_cast<int>(steps_.size()),
+                            firstKeyMs_ ? lastStepMs_ - *firstKeyMs_ : 0,
+                            {}};
     parts_.waits.awaitInput(msToNext(parts_.waits.nowMs()));
   }
   return std::nullopt;

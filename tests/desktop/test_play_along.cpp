@@ -167,7 +167,7 @@ private slots:
     const int notes = static_cast<int>(Melody.size());
     std::vector<DrawnLine> lines;
     for (int seconds = 0; seconds < 60; ++seconds)
-      lines.push_back(drawnReadoutLine({notes - 1, notes, seconds * 1000}));
+      lines.push_back(drawnReadoutLine({notes - 1, notes, seconds * 1000, {}}));
     std::optional<int> seconds;
     for (int i = 0; i < 100 && !seconds; ++i) {
       seconds = shownSeconds(lines);
@@ -182,7 +182,7 @@ private slots:
     QVERIFY2(seconds, "the result line does not read 7 of 8 right at the first try");
     qInfo("the result line reads 7 von 8 in 0:%02d", *seconds);
     // The comparison tells the counts apart: the same line with all eight differs.
-    const DrawnLine allRight = drawnReadoutLine({notes, notes, *seconds * 1000});
+    const DrawnLine allRight = drawnReadoutLine({notes, notes, *seconds * 1000, {}});
     QVERIFY(shownAt(allRight.place) != allRight.image);
     for (int note = 36; note <= 96; ++note)
       QVERIFY2(amberIn(note) == 0, qPrintable(QString("key %1 is still amber").arg(note)));
