@@ -74,7 +74,6 @@ int main() {
   {
     const auto again = Clock::now();
     ProgramOutputs outputs({});
-    outputs.prepareBuiltinSynth();
     const auto listed = Clock::now();
     const std::size_t count = outputs.names().size();
     const double listMs = msSince(listed);
