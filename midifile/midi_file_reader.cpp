@@ -1,8 +1,8 @@
 #include "midifile/midi_file_reader.h"
 
+#include "midi/short_message.h"
 #include "midifile/midi_file_bytes.h"
 #include "midifile/tempo_map.h"
-#include "midi/short_message.h"
 
 #include <algorithm>
 #include <array>
@@ -97,7 +97,8 @@ void TrackReader::read(std::span<const std::uint8_t> track, int index) {
 void TrackReader::channelMessage(std::uint8_t status, MidiFileBytes& bytes, std::uint64_t tick) {
   const int kind = ShortMessage::kindOf(status);
   const int channel = status & 0x0F;
-  const bool oneDataByte = kind == ShortMessage::ProgramChange || kind == ShortMessage::ChannelPressure;
+  const bool oneDataByte =
+      kind == ShortMessage::ProgramChange || kind == ShortMessage::ChannelPressure;
   const std::uint8_t first = bytes.byte();
   const std::uint8_t second = oneDataByte ? 0 : bytes.byte();
   if ((first | second) & 0x80)

@@ -38,7 +38,6 @@ ProgramOutputs::ProgramOutputs(BuiltinSynthOptions synthOptions)
 
 ProgramOutputs::~ProgramOutputs() = default;
 
-
 std::shared_ptr<BuiltinSynth> ProgramOutputs::takeSynth() {
   std::shared_ptr<BuiltinSynth> synth = synth_.lock();
   if (!synth)
