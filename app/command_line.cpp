@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/port_choice.h"
+#include "audio/audio_driver_names.h"
 #include "player/melody_file.h"
 #include "synth/soundfont_check.h"
 
@@ -33,7 +34,6 @@ std::string joined(const std::vector<std::string>& names) {
 // What each option's step reads and writes.
 struct Reading {
   const QCommandLineParser& parser;
-  const std::vector<std::string>& offeredDrivers;
   StartChoices& choices;
   SoundModuleFile& sound;
 };
@@ -94,7 +94,7 @@ Outcome chooseAudioDriver(const Reading& reading, const QCommandLineOption& opti
   if (const Outcome end = lacksSoundModule(reading))
     return end;
   std::string& driver = reading.choices.synth.audioDriver;
-  const std::vector<std::string>& offered = reading.offeredDrivers;
+  const std::vector<std::string> offered = reading.sound.module()->audioDrivers();
   driver = reading.parser.value(option).toLocal8Bit().toStdString();
   if (std::find(offered.begin(), offered.end(), driver) == offered.end())
     return refuse("unknown audio driver '" + driver + "'; this FluidSynth offers " +
@@ -171,7 +171,7 @@ Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
 
 // The options as --help lists them, in the order they are read: the first that ends the
 // program decides.
-std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrivers) {
+std::vector<OptionStep> optionSteps() {
   return {
       {{{"h", "help"}, "Show this help and exit."}, printHelp},
       {{{"v", "version"}, "Show the version and exit."}, printVersion},
@@ -182,9 +182,10 @@ std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrive
         "FILE"},
        chooseSoundfont},
       {{"audio-driver",
-        QString("Play through this audio driver only: %1 (default: the first that works of "
-                "pulseaudio, alsa and jack).")
-            .arg(QString::fromStdString(joined(offeredDrivers))),
+        QString("Play through this audio driver only: %1 or another this FluidSynth offers "
+                "(default: the first of them that works).")
+            .arg(QString::fromStdString(
+                joined({TriedAudioDrivers.begin(), TriedAudioDrivers.end()}))),
         "NAME"},
        chooseAudioDriver},
       {{"list-devices",
@@ -216,14 +217,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
 
-  // Only an option needs them; a start from the menu, with or without a file, spares
-  // loading the sound module before the window.
-  const bool options = std::any_of(argv + std::min(argc, 1), argv + argc,
-                                   [](const char* argument) { return argument[0] == '-'; });
-  const SoundModule* module = options ? sound.module() : nullptr;
-  const std::vector<std::string> offered =
-      module ? module->audioDrivers() : std::vector<std::string>();
-  const std::vector<OptionStep> steps = optionSteps(offered);
+  // The sound module is loaded only by the options that ask about devices: --help and
+  // --version, like a start from the menu, never wait for its libraries.
+  const std::vector<OptionStep> steps = optionSteps();
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -240,7 +236,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   if (parser.isSet("play") && parser.isSet("practice"))
     return refuse("--play and --practice exclude each other. See sonvirel --help.");
 
-  const Reading reading{parser, offered, choices, sound};
+  const Reading reading{parser, choices, sound};
   for (const OptionStep& step : steps)
     if (const Outcome end = step.read(reading, step.option))
       return end;

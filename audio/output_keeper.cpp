@@ -1,5 +1,6 @@
 #include "audio/output_keeper.h"
 
+#include "audio/audio_driver_names.h"
 #include "audio/audio_sentences.h"
 #include "audio/back_off.h"
 #include "audio/learned_queue.h"
@@ -8,9 +9,7 @@
 namespace sonvirel {
 namespace {
 
-// Tried in turn when no driver is named: PulseAudio (which PipeWire desktops serve
-// too), then ALSA, then JACK.
-const std::vector<std::string> Tried{"pulseaudio", "alsa", "jack"};
+const std::vector<std::string> Tried(TriedAudioDrivers.begin(), TriedAudioDrivers.end());
 // Only a server can come later: sound cards are there at start or not at all, and
 // asking ALSA again and again would cost more than an idle program may.
 const std::vector<std::string> ServersComingLate{"pulseaudio", "jack"};

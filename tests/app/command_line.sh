@@ -148,6 +148,20 @@ grep -qx "   audio driver: jack" "$work/out" ||
   grep -qx "   silent: the audio driver jack could not be opened" "$work/out" ||
   fail "--audio-driver jack: another driver or no reason: $out"
 
+# --help and --version answer without loading the sound module and its libraries;
+# --list-devices, which needs it, shows that the dynamic loader's log would tell.
+loads_module() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LD_DEBUG=files timeout 30 "$exe" "$@" \
+    2>&1 >/dev/null | grep -c "file=.*sonvirel-sound\.so" >/dev/null
+}
+for option in --help --version -h -v; do
+  ! loads_module $option || fail "$option loads the sound module"
+done
+loads_module --list-devices || fail "the loader's log does not show the module --list-devices loads"
+run --help
+grep -q -- "--audio-driver <NAME>  Play through this audio driver only: pulseaudio, alsa," \
+  "$work/out" || fail "--help does not name the audio drivers: $out"
+
 # Without its sound module beside it (or installed), the program still starts, silent
 # and saying why; the options that ask about devices refuse, saying why.
 mkdir "$work/alone"
