@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
 struct OutputSetup {
   double sampleRate;
   int queueMs; // what to keep queued at the start
+  // The owner's stop request, read from the opening thread: an open still waiting for
+  // its server gives up at once. Null: none.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Opens the output of that name ("pulseaudio", "alsa", "jack"); null when it will not.

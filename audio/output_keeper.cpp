@@ -21,6 +21,8 @@ std::unique_ptr<OutputKeeper> OutputKeeper::start(KeeperSetup setup, KeeperWorld
   const std::vector<std::string> first =
       kept->setup_.only.empty() ? Tried : std::vector{kept->setup_.only};
   for (const std::string& which : first) {
+    if (kept->setup_.stop && kept->setup_.stop->load())
+      break;
     if (kept->open(which)) {
       kept->name_ = kept->playing_;
       break;
@@ -58,7 +60,7 @@ bool OutputKeeper::open(const std::string& which) {
   silentSince_ = -1;
   pausesWhenSilent_ = which != "jack";
   std::unique_ptr<AudioOutput> output =
-      world_.open(which, OutputSetup{setup_.sampleRate, queueMs_.load()}, *this);
+      world_.open(which, OutputSetup{setup_.sampleRate, queueMs_.load(), setup_.stop}, *this);
   if (!output)
     return false;
   output_ = std::move(output);

@@ -84,6 +84,7 @@ void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
   };
   setup.only = options.audioDriver;
   setup.queueFile = queueStatePath();
+  setup.stop = &stopping_;
   audio_ = OutputKeeper::start(std::move(setup));
   audioDriver_ = audio_->name();
   if (!audioDriver_.empty())
