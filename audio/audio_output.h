@@ -8,6 +8,13 @@
 namespace sonvirel {
 
 // What an output's own thread calls: the keeper that opened it.
+//
+// Threads: every call comes from the output's audio thread (real-time where the system
+// allows), one at a time; never from the thread that opened it, nor from the audio
+// server's own client thread. fill() waits only in the deliberate pause, which wake()
+// ends from any thread; reconnect() holds the audio thread until a server answers or the
+// keeper stops. The keeper outlives the output: it destroys the output, which joins its
+// thread, before anything the calls touch goes.
 class AudioFeed {
 public:
   // Fills a block of sound. True when it first waited through a deliberate pause in

@@ -53,6 +53,7 @@ float strikePeak(const std::string& soundfont, int program, const std::vector<in
 } // namespace
 
 int main() {
+  keepJackFromStartingAServer();
   prepareAudioEnvironment();
   const auto start = Clock::now();
   std::string soundfont;

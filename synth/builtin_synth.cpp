@@ -181,6 +181,7 @@ void BuiltinSynth::send(ShortMessage message) {
 }
 
 void BuiltinSynth::deliver(ShortMessage message) {
+  const std::lock_guard lock(deliverMutex_);
   const int channel = message.status & 0x0F;
   const int data1 = message.data1;
   const int data2 = message.data2;

@@ -32,7 +32,10 @@ class ProgramOutputsTest : public QObject {
 
 private slots:
   // Before any thread starts, as the program does it.
-  void initTestCase() { prepareAudioEnvironment(); }
+  void initTestCase() {
+    keepJackFromStartingAServer();
+    prepareAudioEnvironment();
+  }
 
   void listsTheBuiltinSynthFirst() {
     ProgramOutputs outputs(offline());
