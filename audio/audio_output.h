@@ -51,9 +51,8 @@ struct OutputSetup {
 };
 
 // Opens the output of that name ("pulseaudio", "alsa", "jack"); null when it will not.
+// The program's own choice between them is openAudioOutput (audio/audio_output_choice.h).
 using OpenOutput = std::function<std::unique_ptr<AudioOutput>(
     const std::string& name, const OutputSetup& setup, AudioFeed& feed)>;
-std::unique_ptr<AudioOutput> openAudioOutput(const std::string& name, const OutputSetup& setup,
-                                             AudioFeed& feed);
 
 } // namespace sonvirel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/audio_output.h"
+#include "audio/audio_output_choice.h"
 #include "audio/keeper_clock.h"
 #include "audio/render_function.h"
 
