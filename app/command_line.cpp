@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/port_choice.h"
+#include "audio/audio_driver_names.h"
 #include "player/melody_file.h"
 #include "synth/soundfont_check.h"
 
@@ -8,8 +9,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace sonvirel {
@@ -33,7 +38,6 @@ std::string joined(const std::vector<std::string>& names) {
 // What each option's step reads and writes.
 struct Reading {
   const QCommandLineParser& parser;
-  const std::vector<std::string>& offeredDrivers;
   StartChoices& choices;
   SoundModuleFile& sound;
 };
@@ -47,6 +51,30 @@ Outcome lacksSoundModule(const Reading& reading) {
   if (reading.sound.module())
     return std::nullopt;
   return refuse("the sound module would not load: " + reading.sound.problem());
+}
+
+// A JACK server that hangs (stopped, say) holds RtMidi's and FluidSynth's calls into it
+// for ever, and nothing can ask them to stop: what the device options ask of the module
+// runs on a thread of its own, and after the limit the program ends with one line and
+// status 2, leaving that thread where it is.
+constexpr std::chrono::seconds DeviceAnswerLimit{5};
+
+template <typename Ask> auto withinLimit(Ask ask) {
+  using Answer = decltype(ask());
+  auto task = std::make_shared<std::packaged_task<Answer()>>(std::move(ask));
+  std::future<Answer> answer = task->get_future();
+  try {
+    std::thread([task] { (*task)(); }).detach();
+  } catch (...) {
+    (*task)(); // no thread to spare: here, then, unlimited
+  }
+  if (answer.wait_for(DeviceAnswerLimit) != std::future_status::ready) {
+    refuse("the MIDI and audio system gave no answer within " +
+           std::to_string(DeviceAnswerLimit.count()) + " s (a JACK server that hangs?)");
+    std::fflush(stdout);
+    std::_Exit(2); // not through the module's destructors: one of its threads is stuck
+  }
+  return answer.get();
 }
 
 struct OptionStep {
@@ -94,7 +122,8 @@ Outcome chooseAudioDriver(const Reading& reading, const QCommandLineOption& opti
   if (const Outcome end = lacksSoundModule(reading))
     return end;
   std::string& driver = reading.choices.synth.audioDriver;
-  const std::vector<std::string>& offered = reading.offeredDrivers;
+  const SoundModule* module = reading.sound.module();
+  const std::vector<std::string> offered = withinLimit([module] { return module->audioDrivers(); });
   driver = reading.parser.value(option).toLocal8Bit().toStdString();
   if (std::find(offered.begin(), offered.end(), driver) == offered.end())
     return refuse("unknown audio driver '" + driver + "'; this FluidSynth offers " +
@@ -107,7 +136,10 @@ Outcome printDevices(const Reading& reading, const QCommandLineOption& option) {
     return std::nullopt;
   if (const Outcome end = lacksSoundModule(reading))
     return end;
-  std::fputs(reading.sound.module()->listDevices(reading.choices.synth).c_str(), stdout);
+  const SoundModule* module = reading.sound.module();
+  const std::string listing =
+      withinLimit([module, synth = reading.choices.synth] { return module->listDevices(synth); });
+  std::fputs(listing.c_str(), stdout);
   return 0;
 }
 
@@ -128,11 +160,15 @@ Outcome chooseOutput(const Reading& reading, const QCommandLineOption& option) {
     return std::nullopt;
   if (const Outcome end = lacksSoundModule(reading))
     return end;
-  // Only the names: the built-in synthesizer is not made here.
-  const std::unique_ptr<MidiOutputs> outputs =
-      reading.sound.module()->makeOutputs(reading.choices.synth);
-  return resolvePort(outputs ? outputs->names() : std::vector<std::string>{BuiltinSynthName},
-                     reading.parser.value(option), "MIDI output", reading.choices.outputPort);
+  // Only the names: the built-in synthesizer is not made here. The outputs stay with the
+  // thread that asks, which may never return.
+  const SoundModule* module = reading.sound.module();
+  const std::vector<std::string> names = withinLimit([module, synth = reading.choices.synth] {
+    const std::unique_ptr<MidiOutputs> outputs = module->makeOutputs(synth);
+    return outputs ? outputs->names() : std::vector<std::string>{BuiltinSynthName};
+  });
+  return resolvePort(names, reading.parser.value(option), "MIDI output",
+                     reading.choices.outputPort);
 }
 
 Outcome chooseInput(const Reading& reading, const QCommandLineOption& option) {
@@ -140,9 +176,12 @@ Outcome chooseInput(const Reading& reading, const QCommandLineOption& option) {
     return std::nullopt;
   if (const Outcome end = lacksSoundModule(reading))
     return end;
-  const std::unique_ptr<MidiInputs> inputs = reading.sound.module()->makeInputs();
-  return resolvePort(inputs ? inputs->names() : std::vector<std::string>(),
-                     reading.parser.value(option), "MIDI input", reading.choices.inputPort);
+  const SoundModule* module = reading.sound.module();
+  const std::vector<std::string> names = withinLimit([module] {
+    const std::unique_ptr<MidiInputs> inputs = module->makeInputs();
+    return inputs ? inputs->names() : std::vector<std::string>();
+  });
+  return resolvePort(names, reading.parser.value(option), "MIDI input", reading.choices.inputPort);
 }
 
 Outcome startPlaying(const Reading& reading, const QCommandLineOption& option) {
@@ -171,7 +210,7 @@ Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
 
 // The options as --help lists them, in the order they are read: the first that ends the
 // program decides.
-std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrivers) {
+std::vector<OptionStep> optionSteps() {
   return {
       {{{"h", "help"}, "Show this help and exit."}, printHelp},
       {{{"v", "version"}, "Show the version and exit."}, printVersion},
@@ -182,9 +221,10 @@ std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrive
         "FILE"},
        chooseSoundfont},
       {{"audio-driver",
-        QString("Play through this audio driver only: %1 (default: the first that works of "
-                "pulseaudio, alsa and jack).")
-            .arg(QString::fromStdString(joined(offeredDrivers))),
+        QString("Play through this audio driver only: %1 or another this FluidSynth offers "
+                "(default: the first of them that works).")
+            .arg(QString::fromStdString(
+                joined({TriedAudioDrivers.begin(), TriedAudioDrivers.end()}))),
         "NAME"},
        chooseAudioDriver},
       {{"list-devices",
@@ -216,14 +256,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
 
-  // Only an option needs them; a start from the menu, with or without a file, spares
-  // loading the sound module before the window.
-  const bool options = std::any_of(argv + std::min(argc, 1), argv + argc,
-                                   [](const char* argument) { return argument[0] == '-'; });
-  const SoundModule* module = options ? sound.module() : nullptr;
-  const std::vector<std::string> offered =
-      module ? module->audioDrivers() : std::vector<std::string>();
-  const std::vector<OptionStep> steps = optionSteps(offered);
+  // The sound module is loaded only by the options that ask about devices: --help and
+  // --version, like a start from the menu, never wait for its libraries.
+  const std::vector<OptionStep> steps = optionSteps();
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -240,7 +275,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   if (parser.isSet("play") && parser.isSet("practice"))
     return refuse("--play and --practice exclude each other. See sonvirel --help.");
 
-  const Reading reading{parser, offered, choices, sound};
+  const Reading reading{parser, choices, sound};
   for (const OptionStep& step : steps)
     if (const Outcome end = step.read(reading, step.option))
       return end;

@@ -9,6 +9,7 @@
 #include "platform/display_environment.h"
 #include "platform/error_box.h"
 #include "platform/guarded_application.h"
+#include "platform/shutdown_limit.h"
 #include "platform/termination_signals.h"
 #include "platform/waits.h"
 #include "sound/instruments.h"
@@ -23,6 +24,8 @@ using namespace sonvirel;
 int main(int argc, char** argv) {
   // First, while this is the only thread.
   keepJackFromStartingAServer();
+  // Destroyed last: it watches everything below end once the event loop has returned.
+  ShutdownLimit shutdownLimit;
   SoundModuleFile soundModule;
   StartChoices choices;
   if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, choices, soundModule))
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     core.stopMelody();
     application::requestQuit();
   });
-  // On return the window goes first, which closes the port, then the core and the outputs.
-  return app.exec();
+  // On return the window goes first, which closes the port, then the core and the outputs,
+  // within the limit whatever the audio servers do.
+  return shutdownLimit.arm(app.exec());
 }

@@ -24,6 +24,10 @@ std::filesystem::path executableFolder() {
 const SoundModule* SoundModuleFile::module() {
   std::call_once(once_, [this] {
     if (given_) {
+      if (const std::string fault = soundModuleFault(module_); module_ && !fault.empty()) {
+        problem_ = std::string(FileName) + " " + fault;
+        module_ = nullptr;
+      }
       if (module_)
         module_->prepare();
       return;
@@ -48,11 +52,18 @@ const SoundModule* SoundModuleFile::module() {
     if (!handle)
       return;
     const auto entry = reinterpret_cast<SoundModuleEntry>(::dlsym(handle, SoundModuleEntryName));
-    if (!entry || !(module_ = entry())) {
+    if (!entry) {
       problem_ = std::string(FileName) + " has no " + SoundModuleEntryName;
       return;
     }
+    // Nothing of the table is called before it has shown itself whole and of this build.
+    const SoundModule* table = entry();
+    if (const std::string fault = soundModuleFault(table); !fault.empty()) {
+      problem_ = std::string(FileName) + " " + fault;
+      return;
+    }
     problem_.clear();
+    module_ = table;
     module_->prepare();
   });
   return module_;

@@ -18,7 +18,6 @@ void quietJack(const char*) {}
 void prepareAudioEnvironment() {
   static std::once_flag once;
   std::call_once(once, [] {
-    keepJackFromStartingAServer();
     quietFluidSynth();
     snd_lib_error_set_handler(quietAlsa);
     jack_set_error_function(quietJack);

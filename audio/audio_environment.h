@@ -10,9 +10,10 @@ namespace sonvirel {
 // knows better.
 inline void keepJackFromStartingAServer() { ::setenv("JACK_NO_START_SERVER", "1", 0); }
 
-// Readies the process for the audio and MIDI libraries, once: the above, and keeps
-// their own diagnostics off standard error (we say ourselves, in one line, when we
-// stay silent). Tests call it before any thread starts.
+// Readies the process for the audio and MIDI libraries, once: keeps their own
+// diagnostics off standard error (we say ourselves, in one line, when we stay silent).
+// It runs on the sound module's loader thread beside the GUI thread, so it leaves the
+// environment alone: keepJackFromStartingAServer has run before any thread.
 void prepareAudioEnvironment();
 
 } // namespace sonvirel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,6 +8,13 @@
 namespace sonvirel {
 
 // What an output's own thread calls: the keeper that opened it.
+//
+// Threads: every call comes from the output's audio thread (real-time where the system
+// allows), one at a time; never from the thread that opened it, nor from the audio
+// server's own client thread. fill() waits only in the deliberate pause, which wake()
+// ends from any thread; reconnect() holds the audio thread until a server answers or the
+// keeper stops. The keeper outlives the output: it destroys the output, which joins its
+// thread, before anything the calls touch goes.
 class AudioFeed {
 public:
   // Fills a block of sound. True when it first waited through a deliberate pause in
@@ -37,12 +45,14 @@ public:
 struct OutputSetup {
   double sampleRate;
   int queueMs; // what to keep queued at the start
+  // The owner's stop request, read from the opening thread: an open still waiting for
+  // its server gives up at once. Null: none.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // Opens the output of that name ("pulseaudio", "alsa", "jack"); null when it will not.
+// The program's own choice between them is openAudioOutput (audio/audio_output_choice.h).
 using OpenOutput = std::function<std::unique_ptr<AudioOutput>(
     const std::string& name, const OutputSetup& setup, AudioFeed& feed)>;
-std::unique_ptr<AudioOutput> openAudioOutput(const std::string& name, const OutputSetup& setup,
-                                             AudioFeed& feed);
 
 } // namespace sonvirel

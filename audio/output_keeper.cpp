@@ -1,5 +1,6 @@
 #include "audio/output_keeper.h"
 
+#include "audio/audio_driver_names.h"
 #include "audio/audio_sentences.h"
 #include "audio/back_off.h"
 #include "audio/learned_queue.h"
@@ -8,9 +9,7 @@
 namespace sonvirel {
 namespace {
 
-// Tried in turn when no driver is named: PulseAudio (which PipeWire desktops serve
-// too), then ALSA, then JACK.
-const std::vector<std::string> Tried{"pulseaudio", "alsa", "jack"};
+const std::vector<std::string> Tried(TriedAudioDrivers.begin(), TriedAudioDrivers.end());
 // Only a server can come later: sound cards are there at start or not at all, and
 // asking ALSA again and again would cost more than an idle program may.
 const std::vector<std::string> ServersComingLate{"pulseaudio", "jack"};
@@ -22,6 +21,8 @@ std::unique_ptr<OutputKeeper> OutputKeeper::start(KeeperSetup setup, KeeperWorld
   const std::vector<std::string> first =
       kept->setup_.only.empty() ? Tried : std::vector{kept->setup_.only};
   for (const std::string& which : first) {
+    if (kept->setup_.stop && kept->setup_.stop->load())
+      break;
     if (kept->open(which)) {
       kept->name_ = kept->playing_;
       break;
@@ -59,7 +60,7 @@ bool OutputKeeper::open(const std::string& which) {
   silentSince_ = -1;
   pausesWhenSilent_ = which != "jack";
   std::unique_ptr<AudioOutput> output =
-      world_.open(which, OutputSetup{setup_.sampleRate, queueMs_.load()}, *this);
+      world_.open(which, OutputSetup{setup_.sampleRate, queueMs_.load(), setup_.stop}, *this);
   if (!output)
     return false;
   output_ = std::move(output);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/audio_output.h"
+#include "audio/audio_output_choice.h"
 #include "audio/keeper_clock.h"
 #include "audio/render_function.h"
 
@@ -22,6 +22,8 @@ struct KeeperSetup {
   RenderFunction render;
   std::string only;                // the one driver to play through; empty: the first that works
   std::filesystem::path queueFile; // where the settled queue is kept; empty: nowhere
+  // The owner's stop request: start() gives up the outputs it is still opening. Null: none.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // What the keeper does to the outside; tests give their own.

@@ -49,6 +49,57 @@ void onStarted(pa_stream*, void* startedAtMs) {
 }
 void makeMainloopRealtime(pa_mainloop_api*, void*) { makeThisThreadRealtime(); }
 
+// A server that takes the connection and never answers must not hold the opening thread:
+// it gives up after ConnectLimit, or at once on a stop request.
+constexpr std::chrono::milliseconds ConnectLimit{2000};
+constexpr pa_usec_t StopLookEveryUs = 50'000;
+
+// While a connect waits with the mainloop locked: wakes the wait every StopLookEveryUs, so
+// that it sees its limit and the stop requests.
+class ConnectWatch {
+public:
+  ConnectWatch(pa_threaded_mainloop* mainloop, const std::atomic<bool>& ownStop,
+               const std::atomic<bool>* ownerStop)
+      : mainloop_(mainloop), api_(pa_threaded_mainloop_get_api(mainloop)), ownStop_(ownStop),
+        ownerStop_(ownerStop), deadline_(Clock::now() + ConnectLimit) {
+    timeval when;
+    timer_ =
+        api_->time_new(api_, pa_timeval_add(pa_gettimeofday(&when), StopLookEveryUs), tick, this);
+  }
+  ~ConnectWatch() {
+    if (timer_)
+      api_->time_free(timer_);
+  }
+  ConnectWatch(const ConnectWatch&) = delete;
+  ConnectWatch& operator=(const ConnectWatch&) = delete;
+
+  // Waits for the server's next word: false, without waiting, once it is too late.
+  bool await() {
+    if (givenUp())
+      return false;
+    pa_threaded_mainloop_wait(mainloop_);
+    return !givenUp();
+  }
+
+private:
+  bool givenUp() const {
+    return ownStop_.load() || (ownerStop_ && ownerStop_->load()) || Clock::now() >= deadline_;
+  }
+  static void tick(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* data) {
+    auto* watch = static_cast<ConnectWatch*>(data);
+    timeval when;
+    api->time_restart(event, pa_timeval_add(pa_gettimeofday(&when), StopLookEveryUs));
+    signalMainloop(watch->mainloop_);
+  }
+
+  pa_threaded_mainloop* const mainloop_;
+  pa_mainloop_api* const api_;
+  const std::atomic<bool>& ownStop_;
+  const std::atomic<bool>* const ownerStop_;
+  const Clock::time_point deadline_;
+  pa_time_event* timer_ = nullptr;
+};
+
 struct ServerAnswer {
   pa_threaded_mainloop* mainloop;
   bool answered = false;
@@ -104,7 +155,8 @@ std::unique_ptr<PulseOutput> PulseOutput::open(const OutputSetup& setup, AudioFe
 }
 
 PulseOutput::PulseOutput(const OutputSetup& setup, AudioFeed& feed)
-    : sampleRate_(setup.sampleRate), feed_(feed), queue_(setup.queueMs, nowMs()) {}
+    : sampleRate_(setup.sampleRate), feed_(feed), queue_(setup.queueMs, nowMs()),
+      ownerStop_(setup.stop) {}
 
 PulseOutput::~PulseOutput() {
   stopping_ = true;
@@ -147,6 +199,7 @@ pa_buffer_attr PulseOutput::bufferAttributes() const {
 }
 
 bool PulseOutput::connect() {
+  ConnectWatch watch(mainloop_, stopping_, ownerStop_);
   pa_proplist* properties = describedAsSonvirel();
   context_ =
       pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), "Sonvirel", properties);
@@ -164,19 +217,25 @@ bool PulseOutput::connect() {
     const pa_context_state_t state = pa_context_get_state(context_);
     if (state == PA_CONTEXT_READY)
       break;
-    if (!PA_CONTEXT_IS_GOOD(state)) {
+    if (!PA_CONTEXT_IS_GOOD(state) || !watch.await()) {
       pa_proplist_free(properties);
       disconnect();
       return false;
     }
-    pa_threaded_mainloop_wait(mainloop_);
   }
   // pipewire-pulse asks for other buffering (streamRequest).
   ServerAnswer answer{mainloop_};
   if (pa_operation* operation = pa_context_get_server_info(context_, onServerInfo, &answer)) {
-    while (!answer.answered && pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
-      pa_threaded_mainloop_wait(mainloop_);
+    bool waited = true;
+    while (waited && !answer.answered && pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+      waited = watch.await();
+    pa_operation_cancel(operation);
     pa_operation_unref(operation);
+    if (!waited) {
+      pa_proplist_free(properties);
+      disconnect();
+      return false;
+    }
   }
   onPipeWire_ = answer.pipeWire;
   const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(sampleRate_), 2};
@@ -201,11 +260,10 @@ bool PulseOutput::connect() {
     const pa_stream_state_t state = pa_stream_get_state(stream_);
     if (state == PA_STREAM_READY)
       return true;
-    if (!PA_STREAM_IS_GOOD(state)) {
+    if (!PA_STREAM_IS_GOOD(state) || !watch.await()) {
       disconnect();
       return false;
     }
-    pa_threaded_mainloop_wait(mainloop_);
   }
 }
 

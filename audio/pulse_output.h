@@ -37,7 +37,8 @@ public:
 
 private:
   PulseOutput(const OutputSetup& setup, AudioFeed& feed);
-  // With the mainloop locked: a context and a playing stream, or false.
+  // With the mainloop locked: a context and a playing stream, or false after
+  // ConnectLimit or on a stop request (ours or the owner's).
   bool connect();
   void disconnect();
   bool connected() const;
@@ -67,6 +68,7 @@ private:
   std::atomic<unsigned> underflows_{0}; // counted on the mainloop's thread
   std::atomic<double> startedAtMs_{-1}; // when the server last began playing
   std::atomic<bool> stopping_{false};
+  const std::atomic<bool>* const ownerStop_; // the keeper's owner's, while opening
   std::thread thread_;
 };
 

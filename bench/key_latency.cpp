@@ -195,8 +195,8 @@ void measureNotePairs(SoundCore& core, int pairs) {
   for (int i = -KeyCount; i < pairs; ++i) {
     const auto note = static_cast<NoteNumber>(noteOf(i + KeyCount));
     const auto start = Clock::now();
-    core.noteOn(note, 127);
-    core.noteOff(note, 127);
+    core.pressNote(note, 127);
+    core.releaseNote(note);
     const auto end = Clock::now();
     if (i >= 0)
       costs.push_back(microseconds(end - start));

@@ -53,6 +53,7 @@ float strikePeak(const std::string& soundfont, int program, const std::vector<in
 } // namespace
 
 int main() {
+  keepJackFromStartingAServer();
   prepareAudioEnvironment();
   const auto start = Clock::now();
   std::string soundfont;
@@ -74,7 +75,6 @@ int main() {
   {
     const auto again = Clock::now();
     ProgramOutputs outputs({});
-    outputs.prepareBuiltinSynth();
     const auto listed = Clock::now();
     const std::size_t count = outputs.names().size();
     const double listMs = msSince(listed);

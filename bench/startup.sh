@@ -40,11 +40,14 @@ vmpk=${VMPK:-yes}
 command -v vmpk >/dev/null || vmpk=no
 . "$here/versus_vmpk_common.sh"
 
-# grep reads all of it: an early exit would break the pipe and fail the test.
-if nm -C "$exe" 2>/dev/null | grep -c "ProgramOutputs::prepareBuiltinSynth" >/dev/null; then
-  synth="built-in synthesizer in the executable"
+# The synthesizer lives in the sound module beside the executable (or installed below
+# lib/sonvirel/modules); grep reads all of nm's output, as an early exit would break the pipe.
+module=$(dirname "$exe")/sonvirel-sound.so
+[ -e "$module" ] || module=$(dirname "$(dirname "$exe")")/lib/sonvirel/modules/sonvirel-sound.so
+if nm -D "$module" 2>/dev/null | grep -c " T sonvirel_sound_module$" >/dev/null; then
+  synth="built-in synthesizer in the sound module $module"
 else
-  synth="NO built-in synthesizer in the executable (it starts silent)"
+  synth="NO sound module beside the executable (it starts silent)"
 fi
 echo "startup: $exe"
 echo "  $synth; Xvfb $DISPLAY, $runs runs, $(nproc) cores, load $(cut -d" " -f1-3 /proc/loadavg)"

@@ -3,6 +3,7 @@
 #include "core/core_display.h"
 #include "core/midi_keyboard.h"
 #include "player/melody_player.h"
+#include "script/first_tone_length.h"
 #include "sound/midi_port.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
@@ -34,7 +35,7 @@ public:
   static constexpr int ToneMs = 1000;
   // The base tone length of a melody, in milliseconds.
   struct ToneLengths {
-    static constexpr int Min = 400, Max = 1200, First = 720, Step = 40;
+    static constexpr int Min = 400, Max = 1200, First = FirstToneLengthMs, Step = 40;
   };
 
   // The melody scripts are looked up in melodyFolder; empty: the built-in ones. Without
@@ -74,9 +75,6 @@ public:
   // Full volume, centred: once, when the window is first active.
   void sendInitialVolumes() { settings_.sendInitialVolumes(); }
 
-  // A note held until its note-off, shown as it sounds.
-  void noteOn(NoteNumber note, std::uint8_t velocity) { sounder_.noteOn(note, velocity); }
-  void noteOff(NoteNumber note, std::uint8_t velocity) { sounder_.noteOff(note, velocity); }
   // The instrument, then the key's note.
   void playKey(NoteNumber note);
   // A held key (computer keyboard, MIDI keyboard): the instrument, then the note, shown

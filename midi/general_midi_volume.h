@@ -14,10 +14,6 @@ namespace sonvirel {
 // louder side is the volume, the fainter side's share of it the balance. Linear, 0..127,
 // pan centred on 64; a silent volume keeps the pan at the centre.
 struct GeneralMidiVolume {
-  static constexpr std::uint8_t ControlChange = 0xB0;
-  static constexpr std::uint8_t ChannelVolume = 7;
-  static constexpr std::uint8_t Pan = 10;
-
   std::uint8_t volume = 0;
   std::uint8_t pan = 64;
 
@@ -37,8 +33,8 @@ struct GeneralMidiVolume {
 
   // Volume first, then pan, on channel 1.
   constexpr std::array<ShortMessage, 2> messages() const {
-    return {ShortMessage{ControlChange, ChannelVolume, volume},
-            ShortMessage{ControlChange, Pan, pan}};
+    return {ShortMessage{ShortMessage::ControlChange, ShortMessage::ChannelVolume, volume},
+            ShortMessage{ShortMessage::ControlChange, ShortMessage::Pan, pan}};
   }
 
   friend constexpr bool operator==(GeneralMidiVolume, GeneralMidiVolume) = default;

@@ -5,11 +5,11 @@ namespace sonvirel {
 int ShortMessage::length() const {
   if (status < 0x80)
     return 0;
-  switch (status & 0xF0) {
+  switch (kindOf(status)) {
   case ProgramChange:
-  case 0xD0: // channel pressure
+  case ChannelPressure:
     return 2;
-  case 0xF0:
+  case System:
     break;
   default:
     return 3;

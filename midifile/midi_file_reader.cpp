@@ -1,5 +1,6 @@
 #include "midifile/midi_file_reader.h"
 
+#include "midi/short_message.h"
 #include "midifile/midi_file_bytes.h"
 #include "midifile/tempo_map.h"
 
@@ -75,7 +76,7 @@ void TrackReader::read(std::span<const std::uint8_t> track, int index) {
     else
       throw MidiFileError(MidiFileProblem::Damaged);
 
-    if (status < 0xF0) {
+    if (status < ShortMessage::System) {
       running = status;
       channelMessage(status, bytes, tick);
     } else if (status == 0xF0 || status == 0xF7) {
@@ -94,18 +95,19 @@ void TrackReader::read(std::span<const std::uint8_t> track, int index) {
 }
 
 void TrackReader::channelMessage(std::uint8_t status, MidiFileBytes& bytes, std::uint64_t tick) {
-  const int kind = status & 0xF0;
+  const int kind = ShortMessage::kindOf(status);
   const int channel = status & 0x0F;
-  const bool oneDataByte = kind == 0xC0 || kind == 0xD0;
+  const bool oneDataByte =
+      kind == ShortMessage::ProgramChange || kind == ShortMessage::ChannelPressure;
   const std::uint8_t first = bytes.byte();
   const std::uint8_t second = oneDataByte ? 0 : bytes.byte();
   if ((first | second) & 0x80)
     throw MidiFileError(MidiFileProblem::Damaged);
   if (channel == PercussionChannel)
     return;
-  if (kind == 0x90 && second > 0)
+  if (kind == ShortMessage::NoteOn && second > 0)
     start(channel, first, second, tick);
-  else if (kind == 0x80 || kind == 0x90)
+  else if (kind == ShortMessage::NoteOff || kind == ShortMessage::NoteOn)
     end(channel, first, tick);
 }
 

@@ -38,21 +38,10 @@ ProgramOutputs::ProgramOutputs(BuiltinSynthOptions synthOptions)
 
 ProgramOutputs::~ProgramOutputs() = default;
 
-void ProgramOutputs::prepareBuiltinSynth() {
-  std::lock_guard lock(mutex_);
-  if (prepared_ || !synth_.expired())
-    return;
-  try {
-    prepared_ = std::make_shared<BuiltinSynth>(synthOptions_);
-  } catch (...) {
-    // The first open makes it instead.
-  }
-}
-
 std::shared_ptr<BuiltinSynth> ProgramOutputs::takeSynth() {
   std::shared_ptr<BuiltinSynth> synth = synth_.lock();
   if (!synth)
-    synth = prepared_ ? std::move(prepared_) : std::make_shared<BuiltinSynth>(synthOptions_);
+    synth = std::make_shared<BuiltinSynth>(synthOptions_);
   synth_ = synth;
   return synth;
 }

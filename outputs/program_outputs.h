@@ -20,10 +20,6 @@ public:
   explicit ProgramOutputs(BuiltinSynthOptions synthOptions);
   ~ProgramOutputs() override;
 
-  // Makes the synthesizer before its first open, which takes it, so that its soundfont
-  // loads in the background meanwhile.
-  void prepareBuiltinSynth();
-
   std::string defaultName() override { return BuiltinSynth::ProductName; }
   std::vector<std::string> names() override;
   std::unique_ptr<MidiOutputPort> open(const std::string& name) override;
@@ -37,7 +33,6 @@ private:
 
   mutable std::mutex mutex_;
   const BuiltinSynthOptions synthOptions_;
-  std::shared_ptr<BuiltinSynth> prepared_; // until an open takes it
   std::weak_ptr<BuiltinSynth> synth_;
   std::unique_ptr<SystemPortList> ports_; // connected on first use
 };

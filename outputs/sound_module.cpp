@@ -18,23 +18,26 @@ template <typename Result, typename Make> Result orNothing(Make make) {
 }
 
 const SoundModule Module{
-    [] { prepareAudioEnvironment(); },
-    [] { return orNothing<std::vector<std::string>>(offeredAudioDrivers); },
-    [](const BuiltinSynthOptions& synth) {
-      return orNothing<std::unique_ptr<MidiOutputs>>(
-          [&] { return std::make_unique<ProgramOutputs>(synth); });
-    },
-    [] {
-      return orNothing<std::unique_ptr<MidiInputs>>(
-          [] { return std::make_unique<SystemMidiInputs>(); });
-    },
-    [](const BuiltinSynthOptions& synth) {
-      return orNothing<std::string>([&] {
-        ProgramOutputs outputs(synth);
-        SystemMidiInputs inputs;
-        return listDevices(outputs) + listInputs(inputs.names());
-      });
-    },
+    .prepare = [] { prepareAudioEnvironment(); },
+    .audioDrivers = [] { return orNothing<std::vector<std::string>>(offeredAudioDrivers); },
+    .makeOutputs =
+        [](const BuiltinSynthOptions& synth) {
+          return orNothing<std::unique_ptr<MidiOutputs>>(
+              [&] { return std::make_unique<ProgramOutputs>(synth); });
+        },
+    .makeInputs =
+        [] {
+          return orNothing<std::unique_ptr<MidiInputs>>(
+              [] { return std::make_unique<SystemMidiInputs>(); });
+        },
+    .listDevices =
+        [](const BuiltinSynthOptions& synth) {
+          return orNothing<std::string>([&] {
+            ProgramOutputs outputs(synth);
+            SystemMidiInputs inputs;
+            return listDevices(outputs) + listInputs(inputs.names());
+          });
+        },
 };
 
 } // namespace

@@ -131,7 +131,7 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
     }
     // As it plays: the first tone length is the file's own tempo.
     Tune tune = melody->tune;
-    const double timeScale = toneLengthMs / static_cast<double>(ScriptTempo{}.baseDuration);
+    const double timeScale = toneLengthMs / static_cast<double>(FirstToneLengthMs);
     for (TuneNote& note : tune.notes) {
       note.startMs *= timeScale;
       note.lengthMs *= timeScale;
@@ -182,7 +182,7 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
     return;
   }
   // The first tone length is the file's own tempo.
-  const double timeScale = tempo_.baseDuration / static_cast<double>(ScriptTempo{}.baseDuration);
+  const double timeScale = tempo_.baseDuration / static_cast<double>(FirstToneLengthMs);
   if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback))
     silenceEveryKey();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/first_tone_length.h"
 #include "script/script_actions.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ public:
 // What a script carries from line to line: the base note length in milliseconds. The
 // player sets it when a playback begins; "T" lines move it by 80.
 struct ScriptTempo {
-  std::int32_t baseDuration = 720;
+  std::int32_t baseDuration = FirstToneLengthMs;
 };
 
 // Milliseconds for a duration code at that base. Code 0 stands for a line too short to

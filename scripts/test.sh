@@ -3,7 +3,8 @@
 # the desktop tests (the real program under Xvfb, heard through an audio server of its
 # own: PulseAudio, then PipeWire with WirePlumber and its PulseAudio layer, as most
 # desktops now run), the install tree and the Debian
-# package, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, a
+# package, the suite again under AddressSanitizer and UndefinedBehaviorSanitizer and
+# under ThreadSanitizer (with the desktop sound tests), a
 # bounded fuzzing run of the script and MIDI file readers, the formatting check, and the builds others make (Release with
 # GCC, the program with Clang), built but not run again.
 set -euo pipefail
@@ -38,6 +39,16 @@ echo "== tests under sanitizers"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize | tee -a "$results"
+
+# The threads where the deferred start and the shutdown meet the audio: the suites, and
+# the desktop tests that sound and end (the default build's tests drive the program of
+# this build). Qt and the audio libraries are not built with it; tests/tsan.supp
+# leaves only reports in our code.
+echo "== tests under ThreadSanitizer"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan
+ctest --preset tsan | tee -a "$results"
+testing/with_servers.sh ctest --preset tsan-desktop | tee -a "$results"
 
 echo "== fuzzing"
 fuzz/run.sh "${SONVIREL_FUZZ_SECONDS:-60}"

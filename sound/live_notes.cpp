@@ -6,19 +6,12 @@
 #include "sound/note_frequency.h"
 
 namespace sonvirel {
-namespace {
-
-constexpr std::uint8_t Controller = 0xB0;
-constexpr std::uint8_t SustainPedal = 64;
-
-} // namespace
-
 LiveNotes::LiveNotes(MidiPort& port, std::function<void()> askToShow)
     : port_(port), askToShow_(std::move(askToShow)) {}
 
 void LiveNotes::receive(ShortMessage message) {
   port_.send(message);
-  const int kind = message.status & 0xF0;
+  const int kind = ShortMessage::kindOf(message.status);
   if (kind != ShortMessage::NoteOn && kind != ShortMessage::NoteOff)
     return;
   const bool on = kind == ShortMessage::NoteOn && message.data2 > 0;
@@ -59,7 +52,7 @@ void LiveNotes::silence() {
     if (held_[note].exchange(false))
       port_.send({ShortMessage::NoteOff, static_cast<std::uint8_t>(note), 0});
   }
-  port_.send({Controller, SustainPedal, 0});
+  port_.send({ShortMessage::ControlChange, ShortMessage::SustainPedal, 0});
 }
 
 } // namespace sonvirel

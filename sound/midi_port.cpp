@@ -27,8 +27,10 @@ void MidiPort::replace(std::unique_ptr<MidiOutputPort> port) {
 }
 
 bool MidiPort::openOutput(const std::string& name) {
-  for (std::atomic<bool>& note : sounding_)
-    note.store(false);
+  {
+    std::lock_guard lock(mutex_);
+    sounding_.fill(false);
+  }
   std::unique_ptr<MidiOutputPort> opened = outputs_.open(name);
   const bool ok = opened != nullptr;
   replace(std::move(opened));
@@ -42,20 +44,27 @@ bool MidiPort::open(const std::string& name) {
 }
 
 bool MidiPort::switchTo(const std::string& name) {
-  // A note left on would hang on the old output for good.
-  for (std::size_t note = 0; note < sounding_.size(); ++note) {
-    if (sounding_[note].load())
-      send({ShortMessage::NoteOff, static_cast<std::uint8_t>(note), 0x7F});
+  std::unique_ptr<MidiOutputPort> closing;
+  {
+    // A note left on would hang on the old output for good. Under the lock from the
+    // note-offs to the old port's leaving, so that a MIDI keyboard's note-on cannot slip
+    // in after them.
+    std::lock_guard lock(mutex_);
+    for (std::size_t note = 0; note < sounding_.size(); ++note) {
+      if (std::exchange(sounding_[note], false))
+        port_->send({ShortMessage::NoteOff, static_cast<std::uint8_t>(note), 0x7F});
+    }
+    closing = std::exchange(port_, std::make_unique<NullPort>());
   }
-  close();
+  closing.reset(); // closing the built-in synthesizer takes a moment
   return openOutput(name);
 }
 
 void MidiPort::send(ShortMessage message) {
-  const std::uint8_t kind = message.status & 0xF0;
-  if (kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff)
-    sounding_[message.data1 & 0x7F].store(kind == ShortMessage::NoteOn && message.data2 > 0);
+  const std::uint8_t kind = ShortMessage::kindOf(message.status);
   std::lock_guard lock(mutex_);
+  if (kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff)
+    sounding_[message.data1 & 0x7F] = kind == ShortMessage::NoteOn && message.data2 > 0;
   port_->send(message);
 }
 

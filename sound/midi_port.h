@@ -49,9 +49,11 @@ private:
   void replace(std::unique_ptr<MidiOutputPort> port);
 
   MidiOutputs& outputs_;
-  std::mutex mutex_; // a MIDI keyboard's thread sends while the GUI thread switches
-  std::unique_ptr<MidiOutputPort> port_;          // never null: the null port where none is open
-  std::array<std::atomic<bool>, 128> sounding_{}; // notes on and not yet off, for a switch
+  // A MIDI keyboard's thread sends while the GUI thread switches: the port and what it
+  // sounds change together under it.
+  std::mutex mutex_;
+  std::unique_ptr<MidiOutputPort> port_; // never null: the null port where none is open
+  std::array<bool, 128> sounding_{};     // under mutex_: notes on and not yet off, for a switch
 };
 
 } // namespace sonvirel

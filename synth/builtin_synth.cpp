@@ -84,6 +84,7 @@ void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
   };
   setup.only = options.audioDriver;
   setup.queueFile = queueStatePath();
+  setup.stop = &stopping_;
   audio_ = OutputKeeper::start(std::move(setup));
   audioDriver_ = audio_->name();
   if (!audioDriver_.empty())
@@ -180,11 +181,12 @@ void BuiltinSynth::send(ShortMessage message) {
 }
 
 void BuiltinSynth::deliver(ShortMessage message) {
+  const std::lock_guard lock(deliverMutex_);
   const int channel = message.status & 0x0F;
   const int data1 = message.data1;
   const int data2 = message.data2;
   // FluidSynth checks the data bytes' ranges itself.
-  switch (message.status & 0xF0) {
+  switch (ShortMessage::kindOf(message.status)) {
   case ShortMessage::NoteOff: // General MIDI ignores the release velocity
     fluid_synth_noteoff(synth_, channel, data1);
     break;
@@ -195,10 +197,10 @@ void BuiltinSynth::deliver(ShortMessage message) {
     if (onNoteOn_)
       onNoteOn_(data1);
     break;
-  case 0xA0:
+  case ShortMessage::PolyPressure:
     fluid_synth_key_pressure(synth_, channel, data1, data2);
     break;
-  case 0xB0:
+  case ShortMessage::ControlChange:
     programs_.controlChanged(channel, data1);
     fluid_synth_cc(synth_, channel, data1, data2);
     break;
@@ -206,10 +208,10 @@ void BuiltinSynth::deliver(ShortMessage message) {
     if (programs_.takesEffect(channel, data1))
       changeProgram(channel, data1);
     break;
-  case 0xD0:
+  case ShortMessage::ChannelPressure:
     fluid_synth_channel_pressure(synth_, channel, data1);
     break;
-  case 0xE0:
+  case ShortMessage::PitchBend:
     if (data1 < 0x80 && data2 < 0x80)
       fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7));
     break;

@@ -49,7 +49,10 @@ public:
   // Whether the loading has ended: from then on what is sent is heard at once.
   bool loaded() const { return loaded_.load(std::memory_order_acquire); }
 
-  // Takes every channel message; anything else is ignored.
+  // Takes every channel message; anything else is ignored. From any thread, several at
+  // once (the GUI thread and a MIDI keyboard's, the loader handing over what waited):
+  // each message reaches FluidSynth whole and in the order its caller sent it, under
+  // deliverMutex_, not relying on a caller's lock.
   void send(ShortMessage message);
 
   void setVolume(StereoVolume volume) { volume_.set(volume); }
@@ -100,7 +103,8 @@ private:
   std::atomic<bool> loaded_{false};
   KeptMessages pending_;
   const BuiltinSynthOptions::NoteOnProbe onNoteOn_;
-  ChannelPrograms programs_;            // only deliver() touches it
+  std::mutex deliverMutex_;
+  ChannelPrograms programs_;            // under deliverMutex_, in deliver()
   std::unique_ptr<OutputKeeper> audio_; // it renders from the synthesizer
   std::string soundfont_;
   std::string audioDriver_;

@@ -84,6 +84,8 @@ if [ "$audio" = yes ]; then
     cat "$dir/jack.log" >&2
     exit 1
   fi
+  # For the tests that stop it, as a hung server would be.
+  export SONVIREL_JACK_PID=$jack_pid
 fi
 export SONVIREL_DESKTOP_DIR=$dir
 # Children of ours must not find the user's session bus either.

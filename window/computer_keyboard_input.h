@@ -28,10 +28,8 @@ public:
   ComputerKeyboardInput(QWidget& window, PopupMenu& menu, KeyboardPanel& keyboard, SoundCore& core);
   ~ComputerKeyboardInput() override;
 
-  const ComputerKeyboard& keys() const { return keys_; }
   // Stops every note still held; the keys count as up.
   void releaseAll();
-  bool captionsShown() const { return captionsShown_; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The program's command line, run as a user runs it: without a display and without
 # QT_QPA_PLATFORM, so anything that reached for a window would fail here.
-#   tests/app/command_line.sh EXECUTABLE VERSION SOUNDFONT
+#   tests/app/command_line.sh EXECUTABLE VERSION SOUNDFONT ZEROS_MODULE OTHER_VERSION_MODULE
 set -uo pipefail
 exe=$1
 version=$2
 soundfont=$3
+zeros_module=$4
+other_version_module=$5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -146,6 +148,20 @@ grep -qx "   audio driver: jack" "$work/out" ||
   grep -qx "   silent: the audio driver jack could not be opened" "$work/out" ||
   fail "--audio-driver jack: another driver or no reason: $out"
 
+# --help and --version answer without loading the sound module and its libraries;
+# --list-devices, which needs it, shows that the dynamic loader's log would tell.
+loads_module() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LD_DEBUG=files timeout 30 "$exe" "$@" \
+    2>&1 >/dev/null | grep -c "file=.*sonvirel-sound\.so" >/dev/null
+}
+for option in --help --version -h -v; do
+  ! loads_module $option || fail "$option loads the sound module"
+done
+loads_module --list-devices || fail "the loader's log does not show the module --list-devices loads"
+run --help
+grep -q -- "--audio-driver <NAME>  Play through this audio driver only: pulseaudio, alsa," \
+  "$work/out" || fail "--help does not name the audio drivers: $out"
+
 # Without its sound module beside it (or installed), the program still starts, silent
 # and saying why; the options that ask about devices refuse, saying why.
 mkdir "$work/alone"
@@ -162,6 +178,30 @@ status=$?
 [ "$status" -eq 124 ] || fail "the window without the module ended with status $status: $(cat "$work/err")"
 grep -q "^Sonvirel plays no sound: its sound module would not load (no sonvirel-sound.so in" \
   "$work/err" || fail "the window without the module did not say why it is silent: $(cat "$work/err")"
+
+# A module of another make beside the program: a table of zeros, one of another version,
+# a file that is no module, a library that is not ours. Never called: the device options
+# refuse in one line, the window starts silent and says why once.
+printf 'not a library\n' >"$work/text.so"
+foreign_library=$(ldd "$(command -v ls)" | awk '/libc\.so/ {print $3}')
+for foreign in "zeros:$zeros_module:is from another build of Sonvirel (its table is of version 0," \
+  "other version:$other_version_module:is from another build of Sonvirel (its table is of version" \
+  "text:$work/text.so:" "foreign library:$foreign_library:has no sonvirel_sound_module"; do
+  IFS=: read -r kind module said <<<"$foreign"
+  mkdir -p "$work/$kind"
+  cp "$work/alone/sonvirel" "$work/$kind/sonvirel"
+  cp "$module" "$work/$kind/sonvirel-sound.so"
+  exe=$work/$kind/sonvirel
+  for option in --list-devices "--output 0" "--input 0" "--audio-driver alsa"; do
+    # shellcheck disable=SC2086 # the option and its value
+    refused "the sound module would not load: $([ -n "$said" ] && echo "sonvirel-sound.so $said")" $option
+  done
+  timeout 5 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$exe" >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 124 ] || fail "the window beside a module ($kind) ended with status $status: $(cat "$work/err")"
+  [ "$(grep -c "^Sonvirel plays no sound: its sound module would not load (" "$work/err")" -eq 1 ] ||
+    fail "the window beside a module ($kind) did not say once why it is silent: $(cat "$work/err")"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cstring>
+
 using namespace sonvirel;
 
 namespace {
@@ -17,14 +19,38 @@ std::unique_ptr<MidiOutputs> recordingOutputs(const BuiltinSynthOptions&) {
 }
 
 const SoundModule Recording{
-    [] { moduleLog->add("prepare"); },
-    [] { return std::vector<std::string>(); },
-    recordingOutputs,
-    [] { return std::unique_ptr<MidiInputs>(); },
-    [](const BuiltinSynthOptions&) { return std::string(); },
+    .prepare = [] { moduleLog->add("prepare"); },
+    .audioDrivers = [] { return std::vector<std::string>(); },
+    .makeOutputs = recordingOutputs,
+    .makeInputs = [] { return std::unique_ptr<MidiInputs>(); },
+    .listDevices = [](const BuiltinSynthOptions&) { return std::string(); },
 };
 
+// Tables a module of another make could give: each is refused before any call.
+SoundModule withAbi(std::uint32_t abi) {
+  SoundModule table = Recording;
+  table.abi = abi;
+  return table;
+}
+SoundModule withSize(std::uint32_t size) {
+  SoundModule table = Recording;
+  table.size = size;
+  return table;
+}
+SoundModule withoutInputs() {
+  SoundModule table = Recording;
+  table.makeInputs = nullptr;
+  return table;
+}
+SoundModule zeros() {
+  SoundModule table;
+  std::memset(static_cast<void*>(&table), 0, sizeof table);
+  return table;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(sonvirel::SoundModule)
 
 class ModuleSoundTest : public QObject {
   Q_OBJECT
@@ -71,6 +97,36 @@ private slots:
     // Once it is there, ports open straight from it.
     QVERIFY(sound.open("Port B"));
     QCOMPARE(log.take(), (QStringList{"open 1", "close @1"}));
+  }
+
+  void aTableOfAnotherMakeIsRefusedBeforeAnyCall_data() {
+    QTest::addColumn<SoundModule>("table");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("zeros") << zeros()
+                           << "sonvirel-sound.so is from another build of Sonvirel (its table is "
+                              "of version 0, this program reads version " +
+                                  QString::number(SoundModuleAbi) + ")";
+    QTest::newRow("another version")
+        << withAbi(SoundModuleAbi + 1)
+        << "sonvirel-sound.so is from another build of Sonvirel (its table is of version " +
+               QString::number(SoundModuleAbi + 1) + ", this program reads version " +
+               QString::number(SoundModuleAbi) + ")";
+    QTest::newRow("another layout")
+        << withSize(sizeof(SoundModule) + 8)
+        << "sonvirel-sound.so is from another build of Sonvirel (its table holds " +
+               QString::number(sizeof(SoundModule) + 8) + " bytes, this program reads " +
+               QString::number(sizeof(SoundModule)) + ")";
+    QTest::newRow("a hole") << withoutInputs() << "sonvirel-sound.so lacks its function makeInputs";
+  }
+  void aTableOfAnotherMakeIsRefusedBeforeAnyCall() {
+    QFETCH(SoundModule, table);
+    QFETCH(QString, problem);
+    SoundModuleFile file(&table, "");
+    QVERIFY(!file.module());
+    QCOMPARE(QString::fromStdString(file.problem()), problem);
+    ModuleSound sound(file, {});
+    QCOMPARE(sound.names(), std::vector<std::string>{BuiltinSynthName});
+    QVERIFY(log.entries.isEmpty());
   }
 
   // Without a module the program is silent: the synthesizer is the only output and

@@ -14,7 +14,10 @@ class AudioDriverNamesTest : public QObject {
 
 private slots:
   // Before any thread starts, as the program does it.
-  void initTestCase() { prepareAudioEnvironment(); }
+  void initTestCase() {
+    keepJackFromStartingAServer();
+    prepareAudioEnvironment();
+  }
 
   void offersTheLiveDriversOnly() {
     const std::vector<std::string> names = offeredAudioDrivers();

@@ -80,6 +80,44 @@ private slots:
         << "tune.mid" << 720
         << on(72) + sleep(100) + on(48) + sleep(100) + off(72) + on(74) + sleep(100) + off(48) +
                sleep(100) + off(74);
+    // At MsTicks a tick is a millisecond at 120 bpm, the default: at 60 bpm two.
+    QTest::newRow("its own tempo at tick 0, 60 bpm")
+        << midiFile(0, MsTicks, {MidiTrack().tempo(0, 1000000).on(0, 0, 60).off(100, 0, 60).end()})
+        << "tune.mid" << 720 << on(60) + sleep(200) + off(60);
+    QTest::newRow("several tempos at one tick: the last holds")
+        << midiFile(1, MsTicks,
+                    {MidiTrack().tempo(0, 250000).tempo(0, 1000000).end(),
+                     MidiTrack().on(0, 0, 60).off(100, 0, 60).end()})
+        << "tune.mid" << 720 << on(60) + sleep(200) + off(60);
+    // Running status is the last channel message's: a meta event between keeps it.
+    QTest::newRow("running status across a text event")
+        << midiFile(0, MsTicks,
+                    {MidiTrack().on(0, 0, 60).name(50, "Mitte").raw(50, {0x3C, 0}).end()})
+        << "Mitte" << 720 << on(60) + sleep(100) + off(60);
+    QTest::newRow("running status across a tempo event")
+        << midiFile(0, MsTicks,
+                    {MidiTrack()
+                         .on(0, 0, 60)
+                         .tempo(100, 500000)
+                         .raw(0, {0x3C, 0})
+                         .on(0, 0, 62)
+                         .off(100, 0, 62)
+                         .end()})
+        << "tune.mid" << 720 << on(60) + sleep(100) + off(60) + on(62) + sleep(100) + off(62);
+    // One pitch in two voices: struck anew by the second (off, then on), off only when the
+    // one that lasts longer ends, whichever of them that is.
+    QTest::newRow("a pitch held by two tracks at once")
+        << midiFile(1, MsTicks,
+                    {MidiTrack().on(0, 0, 60).off(100, 0, 60).end(),
+                     MidiTrack().on(50, 0, 60).off(250, 0, 60).end()})
+        << "tune.mid" << 720
+        << on(60) + sleep(50) + off(60) + on(60) + sleep(50) + sleep(200) + off(60);
+    QTest::newRow("a pitch held by two tracks, the first ending last")
+        << midiFile(1, MsTicks,
+                    {MidiTrack().on(0, 0, 60).off(300, 0, 60).end(),
+                     MidiTrack().on(50, 0, 60).off(100, 0, 60).end()})
+        << "tune.mid" << 720
+        << on(60) + sleep(50) + off(60) + on(60) + sleep(100) + sleep(150) + off(60);
     QTest::newRow("a long rest is waited in pieces")
         << midiFile(0, MsTicks,
                     {MidiTrack().on(0, 0, 60).off(100, 0, 60).on(600, 0, 62).off(100, 0, 62).end()})

@@ -1,9 +1,12 @@
 // Play-along ("Mitspielen") as the core runs it: whole ordered logs of what sounds,
 // what is shown and how long the program waits for the pupil, the keys the pupil
 // presses arriving during the waits for input, as they would.
+#include "midi_file_writer.h"
 #include "platform/application.h"
+#include "player/melody_file.h"
 #include "support/core_fixture.h"
 #include "support/guarded_test_main.h"
+#include "support/melody_file_fixtures.h"
 #include "support/test_files.h"
 
 #include <QTest>
@@ -210,6 +213,38 @@ private slots:
                     QString::fromUtf8("result Richtig beim ersten Versuch: 2 von 2 · Zeit: 0:00")};
     QCOMPARE(f.take(), expected);
     QVERIFY(!f.core->playbackActive());
+  }
+
+  // The accompaniment strikes a pitch again at the very moment it ends: at that moment
+  // the end goes first, so the repetition sounds and its key lights again.
+  void anAccompanimentPitchStruckAgainAsItEndsSounds() {
+    const QString path = scripts->write(
+        "again.mid", midiFile(1, MsTicks,
+                              {MidiTrack().on(0, 0, 72).off(300, 0, 72).end(), MidiTrack()
+                                                                                   .on(0, 0, 48)
+                                                                                   .off(100, 0, 48)
+                                                                                   .on(0, 0, 48)
+                                                                                   .off(100, 0, 48)
+                                                                                   .on(0, 0, 48)
+                                                                                   .off(100, 0, 48)
+                                                                                   .end()}));
+    CoreFixture f;
+    f.start();
+    QCOMPARE(f.core->addMelody(openMelodyFile(path)), FirstOpened);
+    f.core->setPractice(true);
+    f.waits.duringAwait(1, 0, [&] { f.core->playKey(72); });
+    f.take();
+    f.playOrStop();
+    const QStringList c3 = {"key 48 on", "readout 131", "msg 90 30 64 00"};
+    const QStringList c3Ends = {"msg 80 30 7F 00", "key 48 off"};
+    const QStringList expected =
+        QStringList{"playing on"} + instrument + QStringList{"next 72 on", "await"} + instrument +
+        key(72) + QStringList{"next 72 off"} + c3 + QStringList{"await 100"} + c3Ends + c3 +
+        QStringList{"await 100"} + c3Ends + c3 + QStringList{"await 100"} + c3Ends +
+        QStringList{"await 500"} + up(72) +
+        QStringList{"playing off",
+                    QString::fromUtf8("result Richtig beim ersten Versuch: 1 von 1 · Zeit: 0:00")};
+    QCOMPARE(f.take(), expected);
   }
 
   // Off, "Melodie spielen" plays the melody as it always has.

@@ -14,7 +14,10 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+
 #include <QTest>
+#include <csignal>
+#include <optional>
 
 #include <memory>
 
@@ -30,6 +33,25 @@ std::string probeName() {
 }
 
 QString hexByte(int byte) { return QString("%1").arg(byte, 2, 16, QChar('0')).toUpper(); }
+
+// The tests' JACK server stopped, as a hung one is, until it goes.
+class StoppedJack {
+public:
+  StoppedJack() : pid_(qEnvironmentVariableIntValue("SONVIREL_JACK_PID")) {
+    if (pid_ > 0)
+      ::kill(pid_, SIGSTOP);
+  }
+  ~StoppedJack() {
+    if (pid_ > 0)
+      ::kill(pid_, SIGCONT);
+  }
+  StoppedJack(const StoppedJack&) = delete;
+  StoppedJack& operator=(const StoppedJack&) = delete;
+  bool stopped() const { return pid_ > 0; }
+
+private:
+  const int pid_;
+};
 
 } // namespace
 
@@ -183,6 +205,34 @@ private slots:
     QVERIFY2(program().errorOutput().contains("has gone; playing through the built-in "
                                               "synthesizer"),
              qPrintable(program().errorOutput()));
+  }
+
+  // A JACK server that hangs: the device options end within a few seconds with one
+  // line saying so, and the window still shows and ends at SIGTERM within a second.
+  void aHungJackEndsTheDeviceOptionsAndHoldsNoWindow() {
+    closeAll();
+    StoppedJack jack;
+    QVERIFY2(jack.stopped(), "needs SONVIREL_JACK_PID (run under testing/with_servers.sh)");
+    for (const QStringList& arguments :
+         {QStringList{"--list-devices"}, QStringList{"--input", "keys"},
+          QStringList{"--output", "synth"}}) {
+      QProcess run;
+      run.setProgram(SONVIREL_EXECUTABLE);
+      run.setArguments(arguments);
+      run.start();
+      QVERIFY2(run.waitForFinished(10000),
+               qPrintable(arguments.join(' ') + " did not end beside a hung JACK"));
+      QCOMPARE(run.exitCode(), 2);
+      const QString err = QString::fromUtf8(run.readAllStandardError());
+      QVERIFY2(err.startsWith("sonvirel: ") && err.contains("JACK server that hangs") &&
+                   err.count('\n') == 1,
+               qPrintable(arguments.join(' ') + ": " + err));
+    }
+    RunningProgram beside(*x_);
+    QVERIFY2(beside.shown(), "beside a hung JACK the window did not come up");
+    QTest::qWait(500);
+    beside.sendSignal(SIGTERM);
+    QCOMPARE(beside.awaitExit(milliseconds(1000)), std::optional<int>(0));
   }
 };
 

@@ -10,9 +10,15 @@
 
 #include <QTest>
 
+#include <QTemporaryDir>
+
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace sonvirel;
 using namespace sonvirel::desktop;
@@ -27,6 +33,40 @@ QString describeExit(const std::optional<int>& status) {
     return QString("it was killed by signal %1").arg(-*status);
   return QString("it exited with status %1").arg(*status);
 }
+
+// An audio server that takes every connection and never answers: the kernel accepts
+// into the backlog, and nothing reads. Named by PULSE_SERVER while it lives.
+class SilentAudioServer {
+public:
+  SilentAudioServer() {
+    path_ = folder_.filePath("native").toStdString();
+    socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+    listening_ =
+        socket_ >= 0 &&
+        ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(socket_, 64) == 0;
+    previous_ = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + path_).c_str());
+  }
+  ~SilentAudioServer() {
+    qputenv("PULSE_SERVER", previous_);
+    if (socket_ >= 0)
+      ::close(socket_);
+  }
+  SilentAudioServer(const SilentAudioServer&) = delete;
+  SilentAudioServer& operator=(const SilentAudioServer&) = delete;
+  bool listening() const { return listening_; }
+
+private:
+  QTemporaryDir folder_;
+  std::string path_;
+  int socket_ = -1;
+  bool listening_ = false;
+  QByteArray previous_;
+};
 
 } // namespace
 
@@ -115,6 +155,36 @@ private slots:
 
   // SIGTERM during a note: playback ends, every note goes off, the port closes, and the
   // program exits with status 0.
+  // An audio server that never answers holds neither the window nor the end: it shows,
+  // and SIGTERM, Esc or the close box end the program within a second, whichever moment
+  // of the connecting (ours, then ALSA's PulseAudio plugin) they meet.
+  void aServerThatNeverAnswersHoldsNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("afterMs");
+    for (int afterMs : {300, 2500}) {
+      QTest::addRow("SIGTERM after %d ms", afterMs) << "SIGTERM" << afterMs;
+      QTest::addRow("Esc after %d ms", afterMs) << "Escape" << afterMs;
+    }
+  }
+  void aServerThatNeverAnswersHoldsNothing() {
+    QFETCH(QString, how);
+    QFETCH(int, afterMs);
+    program_.reset();
+    SilentAudioServer server;
+    QVERIFY(server.listening());
+    program_ = std::make_unique<RunningProgram>(*x_);
+    QVERIFY2(program_->shown(), "beside a silent audio server the window did not come up");
+    QTest::qWait(afterMs);
+    if (how == "SIGTERM")
+      program().sendSignal(SIGTERM);
+    else
+      program().key("Escape");
+    const auto status = program().awaitExit(milliseconds(1000));
+    QVERIFY2(status == 0,
+             qPrintable("beside a silent audio server, " + how +
+                        " did not end the program within 1 s: " + describeExit(status)));
+  }
+
   void terminationDuringANoteEndsCleanly() {
     QVERIFY2(pressKeyAndSee(60, Blue), "the key did not turn blue when pressed");
     program().sendSignal(SIGTERM);

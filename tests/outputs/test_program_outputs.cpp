@@ -32,7 +32,10 @@ class ProgramOutputsTest : public QObject {
 
 private slots:
   // Before any thread starts, as the program does it.
-  void initTestCase() { prepareAudioEnvironment(); }
+  void initTestCase() {
+    keepJackFromStartingAServer();
+    prepareAudioEnvironment();
+  }
 
   void listsTheBuiltinSynthFirst() {
     ProgramOutputs outputs(offline());
@@ -92,18 +95,14 @@ private slots:
   void worksWithoutSoundfontOrAudio_data() {
     QTest::addColumn<QString>("soundfont");
     QTest::addColumn<bool>("startAudio");
-    QTest::addColumn<bool>("inBackground");
-    QTest::newRow("no soundfont") << "/nonexistent/none.sf2" << false << false;
-    QTest::newRow("no soundfont, audio asked") << "/nonexistent/none.sf2" << true << false;
-    QTest::newRow("prepared before the open") << "" << true << true;
+    QTest::newRow("no soundfont") << "/nonexistent/none.sf2" << false;
+    QTest::newRow("no soundfont, audio asked") << "/nonexistent/none.sf2" << true;
+    QTest::newRow("the system's soundfont, audio asked") << "" << true;
   }
   void worksWithoutSoundfontOrAudio() {
     QFETCH(QString, soundfont);
     QFETCH(bool, startAudio);
-    QFETCH(bool, inBackground);
     ProgramOutputs outputs({.soundfont = soundfont.toStdString(), .startAudio = startAudio});
-    if (inBackground)
-      outputs.prepareBuiltinSynth();
     QVERIFY(!outputs.names().empty());
     std::unique_ptr<MidiOutputPort> port = outputs.open(outputs.defaultName());
     QVERIFY(port);

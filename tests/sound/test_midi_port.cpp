@@ -5,6 +5,11 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
+
 using namespace sonvirel;
 using namespace sonvirel::test;
 
@@ -63,6 +68,43 @@ private slots:
                                       "msg 90 40 00 00", "msg 80 43 7F 00", "close", "open 2",
                                       "device-volume @2 1 2", "msg @2 90 48 7F 00",
                                       "msg @2 80 48 7F 00", "close @2", "open Port seven"}));
+  }
+
+  // A MIDI keyboard plays on its own thread while the GUI thread switches: a key held
+  // across the switch ends on the old port, and one struck while the switch ends the
+  // old port's notes never reaches the old port after its note-offs, where it would
+  // sound for good. The key is struck at the switch's first note-off.
+  void aHeldMidiKeyEndsOnTheOldPortAcrossASwitch() {
+    midi.devices = {"Synth", "Port one"};
+    MidiPort port(midi);
+    port.open("Synth");
+    port.send({0x90, 60, 100}); // held on the keyboard
+    std::thread keyboard;
+    std::atomic<bool> struck{false};
+    bool fired = false;
+    midi.onSend = [&] {
+      if (std::exchange(fired, true))
+        return;
+      keyboard = std::thread([&] {
+        port.send({0x90, 62, 100});
+        struck = true;
+      });
+      // Time for the keyboard's note to get in, where the switch lets it.
+      for (int i = 0; i < 100 && !struck; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    QVERIFY(port.switchTo("Port one"));
+    keyboard.join();
+    port.send({0x80, 60, 64}); // the held key let go
+    port.close();
+    const QStringList heard = log.take();
+    const QStringList onTheOldPort = heard.mid(0, heard.indexOf("close"));
+    QCOMPARE(onTheOldPort,
+             QStringList({"open 0", "msg C0 00 00 00", "msg 90 3C 64 00", "msg 80 3C 7F 00"}));
+    // The key struck meanwhile goes nowhere or to the new port, as the threads meet.
+    QStringList afterwards = heard.mid(onTheOldPort.size());
+    afterwards.removeOne("msg @1 90 3E 64 00");
+    QCOMPARE(afterwards, QStringList({"close", "open 1", "msg @1 80 3C 40 00", "close @1"}));
   }
 
   void namesAreTheOutputsInOrder() {

@@ -55,7 +55,9 @@ class BuiltinSynthTest : public QObject {
 
 private slots:
   void initTestCase() {
-    prepareAudioEnvironment(); // before any thread starts, as the program does it
+    // Before any thread starts, as the program does it.
+    keepJackFromStartingAServer();
+    prepareAudioEnvironment();
     for (const char* soundfont : {Pinned, SystemDefault}) {
       BuiltinSynth synth({.soundfont = soundfont, .startAudio = false});
       QVERIFY2(!synth.soundfont().empty(), "needs a General MIDI soundfont (timgm6mb-soundfont)");

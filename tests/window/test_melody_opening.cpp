@@ -13,12 +13,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 using namespace sonvirel;
 using namespace sonvirel::test;
@@ -60,23 +64,46 @@ class MelodyOpeningTest : public QObject {
   std::unique_ptr<TestFiles> files;
   QStringList dialogFilters;
 
-  // Answers the file dialog as soon as it is up: chooses path, or cancels (empty).
+  // Answers the file dialog once it is up: chooses path, or cancels (empty). The dialog's
+  // own accept() checks the choice against its file model, which reads a folder on a
+  // thread of its own: accepted before the model has seen the fresh file, it opens a
+  // nested "file not found" box, which nothing would answer. So the answer waits until
+  // the model knows the file, and any such box is closed and the answer given again.
   void answerDialog(const QString& path) {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, path] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto chosen = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, path, chosen] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal); box && *chosen) {
+        box->reject();
+        return;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
       if (!dialog)
         return;
-      poll->deleteLater();
-      poll->stop();
       dialogFilters = dialog->nameFilters();
       if (path.isEmpty()) {
+        poll->deleteLater();
+        poll->stop();
         dialog->reject();
         return;
       }
-      dialog->selectFile(path);
-      // As the dialog's own button does: QFileDialog::accept checks the choice.
+      const QFileInfo file(path);
+      if (!*chosen) {
+        dialog->setDirectory(file.absolutePath());
+        dialog->selectFile(file.fileName());
+        *chosen = true;
+      }
+      const auto* model = dialog->findChild<QFileSystemModel*>();
+      if (!model || !model->index(file.absoluteFilePath()).isValid())
+        return;
+      // As the dialog's own button does: QFileDialog::accept checks the choice. A box it
+      // opens runs nested in here, and the poll answers it; the dialog then stays.
       static_cast<QDialog*>(dialog)->accept();
+      if (!dialog->isVisible()) {
+        poll->deleteLater();
+        poll->stop();
+      }
     });
     poll->start(5);
   }

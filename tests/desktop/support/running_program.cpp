@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QThread>
@@ -16,6 +17,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
+
+// The program of this build, or of another build of the same sources in the folder
+// SONVIREL_PROGRAM_FOLDER names: the ThreadSanitizer run drives its program from this
+// build's tests, whose QProcess that sanitizer's runtime (clang 14) cannot start.
+QString programOf(const QString& built) {
+  const QString folder = qEnvironmentVariable("SONVIREL_PROGRAM_FOLDER");
+  return folder.isEmpty() ? built : QDir(folder).filePath(QFileInfo(built).fileName());
+}
 
 // Where the program's standard error goes: the tests' own directory when there is one.
 QString errorFileName() {
@@ -41,7 +50,8 @@ RunningProgram::RunningProgram(XDisplay& x, Build build, const QStringList& argu
   process_.setProcessEnvironment(environment);
   process_.setStandardErrorFile(errorFile_);
   process_.setStandardOutputFile(QProcess::nullDevice());
-  process_.setProgram(build == Build::Timed ? SONVIREL_TIMED_EXECUTABLE : SONVIREL_EXECUTABLE);
+  process_.setProgram(
+      programOf(build == Build::Timed ? SONVIREL_TIMED_EXECUTABLE : SONVIREL_EXECUTABLE));
   process_.setArguments(arguments);
   process_.start();
   if (!process_.waitForStarted(10000))

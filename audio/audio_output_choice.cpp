@@ -1,4 +1,4 @@
-#include "audio/audio_output.h"
+#include "audio/audio_output_choice.h"
 
 #include "audio/fluid_drivers.h"
 #include "audio/pulse_output.h"
