@@ -1,0 +1,14 @@
+#pragma once
+
+#include "notation/tune.h"
+
+#include <string>
+
+namespace sonvirel {
+
+// A piece's notes as 16 hexadecimal digits (FNV-1a, 64 bits, over each note's pitch,
+// start and length in whole milliseconds): the same piece under another title or file
+// name is the same piece in the record, an edited one another.
+std::string pieceHash(const Tune& tune);
+
+} // namespace sonvirel
