@@ -1,5 +1,5 @@
-// The record knows a piece by its notes: the same notes under another title are the same
-// piece, a note moved or changed another.
+// The record knows a piece by its notes: the same notes under another title or at another
+// tone length are the same piece, a note moved or changed another.
 #include "lesson/piece_hash.h"
 
 #include <QTest>
@@ -20,6 +20,12 @@ private slots:
     renamed.title = "Elise";
     renamed.notes[0].velocity = 60;
     QCOMPARE(pieceHash(renamed), hash);
+    Tune slower = tune;
+    for (TuneNote& n : slower.notes) {
+      n.startMs *= 760.0 / 720;
+      n.lengthMs *= 760.0 / 720;
+    }
+    QCOMPARE(pieceHash(slower), hash);
     Tune moved = tune;
     moved.notes[1].startMs = 200;
     QVERIFY(pieceHash(moved) != hash);
