@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
 #include "app/port_choice.h"
+#include "lesson/lesson_history.h"
+#include "lesson/lesson_record.h"
+#include "lesson/piece_hash.h"
 #include "player/melody_file.h"
+#include "player/script_tune.h"
 #include "synth/soundfont_check.h"
 
 #include <QCommandLineParser>
@@ -36,6 +40,7 @@ struct Reading {
   const std::vector<std::string>& offeredDrivers;
   StartChoices& choices;
   SoundModuleFile& sound;
+  const std::filesystem::path& recordFolder;
 };
 
 // The exit status when the program ends at this option; none: it goes on.
@@ -157,6 +162,48 @@ Outcome startPractising(const Reading& reading, const QCommandLineOption& option
   return std::nullopt;
 }
 
+// Longer names are no pupil's: a mistake on the command line.
+constexpr qsizetype LongestPupilName = 100;
+
+Outcome choosePupil(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  const QString name = reading.parser.value(option).simplified();
+  if (name.size() > LongestPupilName)
+    return refuse("the pupil's name is longer than " + std::to_string(LongestPupilName) +
+                  " characters");
+  reading.choices.pupil = name.toStdString();
+  return std::nullopt;
+}
+
+// FILE's passes (or every piece's), those of --pupil if given, as a table.
+Outcome printHistory(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  HistoryFilter filter;
+  if (!reading.parser.positionalArguments().isEmpty()) {
+    try {
+      const std::shared_ptr<const OpenedMelody> melody =
+          openMelodyFile(reading.parser.positionalArguments().first());
+      // The tune as the play-along records it: at the first tone length.
+      filter.pieceHash =
+          pieceHash(melody->isScript() ? scriptTune(melody->scriptLines, 720) : melody->tune);
+    } catch (const MelodyFileError& e) {
+      return refuse(e.english());
+    }
+  }
+  if (reading.parser.isSet("pupil"))
+    filter.pupil = reading.choices.pupil;
+  const LessonRecord::Reading record = LessonRecord(reading.recordFolder).read();
+  if (!record.problem.empty())
+    return refuse(record.problem);
+  if (record.unreadableLines > 0)
+    std::fprintf(stderr, "%s: %s\n", ExecutableName,
+                 unreadableLinesText(record.unreadableLines).c_str());
+  std::fputs(historyTable(passesFor(record.passes, filter)).c_str(), stdout);
+  return 0;
+}
+
 // FILE is read here, so that a bad one ends the start at once.
 Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
   if (parser.positionalArguments().isEmpty())
@@ -205,13 +252,21 @@ std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrive
       {{"practice", "Start FILE (or the first melody) in play-along: the program waits for you "
                     "to play each note of the melody."},
        startPractising},
+      {{"pupil", "The pupil's name, kept with each pass in the lesson record (default: none).",
+        "NAME"},
+       choosePupil},
+      {{"history",
+        "Print the lesson record's passes of FILE (or of every melody), of --pupil if given, "
+        "as a table, and exit."},
+       printHistory},
   };
 }
 
 } // namespace
 
 std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices,
-                                     SoundModuleFile& sound) {
+                                     SoundModuleFile& sound,
+                                     const std::filesystem::path& recordFolder) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -240,7 +295,7 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   if (parser.isSet("play") && parser.isSet("practice"))
     return refuse("--play and --practice exclude each other. See sonvirel --help.");
 
-  const Reading reading{parser, offered, choices, sound};
+  const Reading reading{parser, offered, choices, sound, recordFolder};
   for (const OptionStep& step : steps)
     if (const Outcome end = step.read(reading, step.option))
       return end;

@@ -5,6 +5,7 @@
 #include "app/sound_module_file.h"
 #include "audio/audio_environment.h"
 #include "core/sound_core.h"
+#include "lesson/lesson_record.h"
 #include "platform/application.h"
 #include "platform/display_environment.h"
 #include "platform/error_box.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
   keepJackFromStartingAServer();
   SoundModuleFile soundModule;
   StartChoices choices;
-  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, choices, soundModule))
+  if (const std::optional<int> exitStatus =
+          handleCommandLine(argc, argv, choices, soundModule, lessonRecordFolder()))
     return *exitStatus;
   BuiltinSynthOptions& synthOptions = choices.synth;
   synthOptions.preloadPrograms = choosablePrograms();

@@ -146,6 +146,39 @@ grep -qx "   audio driver: jack" "$work/out" ||
   grep -qx "   silent: the audio driver jack could not be opened" "$work/out" ||
   fail "--audio-driver jack: another driver or no reason: $out"
 
+# --history: the lesson record's passes as a table, of one pupil with --pupil; a line cut
+# short is said once on standard error and the rest printed.
+export XDG_DATA_HOME=$work/data
+run --history
+[ "$status" -eq 0 ] && [ "$out" = "Noch keine Übungen aufgezeichnet." ] ||
+  fail "--history without a record: status $status, printed '$out', said '$err'"
+mkdir -p "$work/data/sonvirel"
+header='Datum,Stück,Kennung,Schüler,Stimme,Spielweise,Tempo (%),Takte,Richtig beim ersten Versuch,Noten,Zeit (ms),Fehler je Takt'
+{
+  echo "$header"
+  echo '2027-01-05 16:00:00,Für Elise,00000000000000aa,Anna,Rechte Hand,Warten,60,,17,20,83000,3:1 7:2'
+  echo '2027-01-06 16:00:00,Für Elise,00000000000000aa,Ben,Rechte Hand,Im Takt,100,7-8,4,4,9000,'
+  printf '2027-01-07 16:00:00,Für El'
+} >"$work/data/sonvirel/lesson-record.csv"
+run --history
+[ "$status" -eq 0 ] || fail "--history: status $status; said: $err"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 3 ] || fail "--history: not a heading and two passes: $out"
+[[ "$out" == "Datum"*"Fehler in Takt"$'\n'"2027-01-05 16:00  Für Elise  Anna"*"17 von 20  1:23  3, 7 (2)"* ]] ||
+  fail "--history: the first pass is not as kept: $out"
+[ "$err" = "sonvirel: 1 Zeile des Übungsverlaufs ist nicht lesbar; sie bleibt unverändert in der Datei." ] ||
+  fail "--history: the line cut short was not said once: $err"
+run --history --pupil Ben
+[ "$status" -eq 0 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 2 ] && [[ "$out" == *"Ben"*"Im Takt"*"7–8"* ]] ||
+  fail "--history --pupil Ben: not Ben's pass alone: $out"
+# A piece with no passes yet; a file that is no melody refuses as FILE does.
+printf '1V67\r\n1V69\r\n' >"$work/two-notes.txt"
+run --history "$work/two-notes.txt"
+[ "$status" -eq 0 ] && [ "$out" = "Noch keine Übungen aufgezeichnet." ] ||
+  fail "--history FILE of another piece: status $status, printed '$out'"
+refused "is neither a MIDI file nor a melody script with notes" --history "$work/notes.txt"
+refused "the pupil's name is longer than 100 characters" --pupil "$(printf 'a%.0s' {1..101})"
+unset XDG_DATA_HOME
+
 # Without its sound module beside it (or installed), the program still starts, silent
 # and saying why; the options that ask about devices refuse, saying why.
 mkdir "$work/alone"
