@@ -2,6 +2,7 @@
 
 #include "platform/waits.h"
 #include "player/melodies.h"
+#include "player/melody_bars.h"
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
@@ -136,6 +137,14 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
       note.startMs *= timeScale;
       note.lengthMs *= timeScale;
     }
+    for (TuneControl& control : tune.controls)
+      control.atMs *= timeScale;
+    for (Bar& bar : tune.bars) {
+      bar.startMs *= timeScale;
+      bar.endMs *= timeScale;
+      for (double& unit : bar.unitStartsMs)
+        unit *= timeScale;
+    }
     return tune;
   }
   const std::string_view script =
@@ -145,6 +154,10 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
   loadMelody(script);
   Tune tune = scriptTune(lines_, toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
+  double endMs = 0;
+  for (const TuneNote& n : tune.notes)
+    endMs = std::max(endMs, n.startMs + n.lengthMs);
+  tune.bars = builtinMelodyBars(script, toneLengthMs, endMs);
   return tune;
 }
 
