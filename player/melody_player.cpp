@@ -124,6 +124,8 @@ std::optional<PracticeResult> MelodyPlayer::play(int entry) {
 }
 
 Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
+  if (entry < 0)
+    return {};
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
     if (melody->isScript()) {
       Tune tune = scriptTune(melody->scriptLines, toneLengthMs);
@@ -151,8 +153,8 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
       entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
   if (script.empty())
     return piDigitsTune();
-  loadMelody(script);
-  Tune tune = scriptTune(lines_, toneLengthMs);
+  // Not into lines_: a playing script reads them while the panel asks for bars.
+  Tune tune = scriptTune(scriptLines(script), toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
   double endMs = 0;
   for (const TuneNote& n : tune.notes)
@@ -166,10 +168,12 @@ void MelodyPlayer::endPlayback() {
   parts_.display.showPlaying(false);
 }
 
-void MelodyPlayer::loadMelody(std::string_view name) {
+void MelodyPlayer::loadMelody(std::string_view name) { lines_ = scriptLines(name); }
+
+std::vector<std::string> MelodyPlayer::scriptLines(std::string_view name) const {
   const QByteArray script = melodyResource(
       melodyFolder_, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  lines_ = splitScriptLines(std::string_view(script.constData(), script.size()));
+  return splitScriptLines(std::string_view(script.constData(), script.size()));
 }
 
 void MelodyPlayer::playScript() {
