@@ -195,6 +195,30 @@ void SoundCore::chooseToneLength(int ms) {
   toneLength_ = std::clamp(ms, ToneLengths::Min, ToneLengths::Max);
 }
 
+Tune SoundCore::chosenTuneAtOwnTempo() {
+  try {
+    return player_.tuneOf(melody_, ToneLengths::First);
+  } catch (const std::exception&) {
+    // A script that does not read has no bars to offer; playing it says why.
+    return {};
+  }
+}
+
+std::optional<PracticeRefusal> SoundCore::choosePractice(const PracticeChoice& choice) {
+  if (std::optional<PracticeRefusal> refusal = practiceRefusal(choice, chosenTuneAtOwnTempo()))
+    return refusal;
+  player_.choosePractice(choice);
+  return std::nullopt;
+}
+
+PracticeSpeed SoundCore::melodySpeed() {
+  return practiceSpeed(chosenTuneAtOwnTempo(), toneLength_, player_.practiceChoice().tempoPercent);
+}
+
+Bars SoundCore::melodyBars() { return chosenTuneAtOwnTempo().bars; }
+
+std::vector<std::string> SoundCore::melodyTrackNames() { return chosenTuneAtOwnTempo().voiceNames; }
+
 void SoundCore::RelayDisplay::showKey(NoteNumber note, bool sounding) {
   if (target)
     target->showKey(note, sounding);

@@ -2,6 +2,7 @@
 
 #include "platform/waits.h"
 #include "player/melodies.h"
+#include "player/melody_bars.h"
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
@@ -123,6 +124,8 @@ std::optional<PracticeResult> MelodyPlayer::play(int entry) {
 }
 
 Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
+  if (entry < 0)
+    return {};
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
     if (melody->isScript()) {
       Tune tune = scriptTune(melody->scriptLines, toneLengthMs);
@@ -136,15 +139,27 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
       note.startMs *= timeScale;
       note.lengthMs *= timeScale;
     }
+    for (TuneControl& control : tune.controls)
+      control.atMs *= timeScale;
+    for (Bar& bar : tune.bars) {
+      bar.startMs *= timeScale;
+      bar.endMs *= timeScale;
+      for (double& unit : bar.unitStartsMs)
+        unit *= timeScale;
+    }
     return tune;
   }
   const std::string_view script =
       entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
   if (script.empty())
     return piDigitsTune();
-  loadMelody(script);
-  Tune tune = scriptTune(lines_, toneLengthMs);
+  // Not into lines_: a playing script reads them while the panel asks for bars.
+  Tune tune = scriptTune(scriptLines(script), toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
+  double endMs = 0;
+  for (const TuneNote& n : tune.notes)
+    endMs = std::max(endMs, n.startMs + n.lengthMs);
+  tune.bars = builtinMelodyBars(script, toneLengthMs, endMs);
   return tune;
 }
 
@@ -153,10 +168,12 @@ void MelodyPlayer::endPlayback() {
   parts_.display.showPlaying(false);
 }
 
-void MelodyPlayer::loadMelody(std::string_view name) {
+void MelodyPlayer::loadMelody(std::string_view name) { lines_ = scriptLines(name); }
+
+std::vector<std::string> MelodyPlayer::scriptLines(std::string_view name) const {
   const QByteArray script = melodyResource(
       melodyFolder_, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  lines_ = splitScriptLines(std::string_view(script.constData(), script.size()));
+  return splitScriptLines(std::string_view(script.constData(), script.size()));
 }
 
 void MelodyPlayer::playScript() {

@@ -3,6 +3,7 @@
 #include "notation/tune.h"
 #include "player/opened_melody.h"
 #include "player/play_along.h"
+#include "player/practice_choice.h"
 #include "script/script_line.h"
 
 #include <QString>
@@ -56,14 +57,20 @@ public:
   // Hands a key the pupil struck to a running play-along (see PlayAlong::pupilPlayed).
   bool pupilPlayed(NoteNumber note, int soundMs) { return playAlong_.pupilPlayed(note, soundMs); }
   bool waitingForPupil() const { return playAlong_.running(); }
-  // The entry of the melody list as notes in time at that base tone length.
+  // The entry of the melody list as notes in time at that base tone length, with its
+  // bars, pedals and voice names. Leaves a running playback alone.
   Tune tuneOf(int entry, int toneLengthMs);
+
+  // How the next start practises; checked by the caller (practiceRefusal).
+  void choosePractice(const PracticeChoice& choice) { choice_ = choice; }
+  const PracticeChoice& practiceChoice() const { return choice_; }
 
 private:
   std::optional<PracticeResult> play(int entry);
   // The opened melody at that entry of the list; null for a built-in one.
   std::shared_ptr<const OpenedMelody> openedAt(int entry) const;
   void loadMelody(std::string_view name);
+  std::vector<std::string> scriptLines(std::string_view name) const;
   void playScript();
   void playPiDigits();
   void playOpened(const OpenedMelody& melody);
@@ -76,6 +83,7 @@ private:
   std::vector<std::string> lines_; // of the script loaded last
   std::vector<std::shared_ptr<const OpenedMelody>> opened_;
   bool practice_ = false;
+  PracticeChoice choice_;
   PlayAlong playAlong_;
 };
 

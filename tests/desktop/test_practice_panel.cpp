@@ -1,0 +1,187 @@
+// The "Üben" panel as a user meets it: opened with Ctrl+U, set from the keyboard to bars
+// 2 to 3 at 75 % with a count-in, then "Melodie spielen". Heard at the sink: four clicks
+// a beat apart, the loop's first note a beat after the last, and then bars 2 and 3 over
+// and over, a bar apart, until "Stop". The panel is also seen at scale 1 and 2.
+#include "desktop_fixture.h"
+#include "midi_file_writer.h"
+#include "sound_checks.h"
+#include "support/test_files.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace sonvirel;
+using namespace sonvirel::desktop;
+
+namespace {
+
+const char* const PanelTitle = "Sonvirel – Üben";
+
+// Four bars of 4/4 at 120 beats a minute (500 ticks a quarter: a tick is a millisecond),
+// one quarter at the start of each: C4, E4, G4, C5. A loop of bars 2 and 3 sounds E4 and
+// G4 alone.
+std::vector<std::uint8_t> fourBars() {
+  using test::MidiTrack;
+  MidiTrack notes;
+  std::uint32_t rest = 0;
+  for (int note : {60, 64, 67, 72}) {
+    notes.on(rest, 0, note).off(500, 0, note);
+    rest = 1500;
+  }
+  notes.end(1500);
+  return test::midiFile(1, 500,
+                        {MidiTrack().name(0, "Vier Takte").tempo(0, 500000).end(), notes.end()});
+}
+
+// 120 beats a minute at 75 %, at the first tone length.
+constexpr double BeatMs = 60000.0 / 90;
+
+// Where sounds begin, in milliseconds from the start of the recording: a rise from a
+// quieter stretch to at least four times its level, 2 ms blocks, at most one in 150 ms.
+std::vector<double> onsets(const std::vector<float>& samples) {
+  constexpr std::size_t Block = 96;
+  const std::vector<double> levels = test::blockLevels(samples, Block);
+  std::vector<double> found;
+  std::size_t last = 0;
+  for (std::size_t i = 10; i < levels.size(); ++i) {
+    const double before = *std::max_element(levels.begin() + long(i - 10), levels.begin() + long(i));
+    if (levels[i] > 3 * Silence && levels[i] > 4 * before && (found.empty() || i - last > 75)) {
+      found.push_back(static_cast<double>(i * Block) * 1000 / SinkRecorder::Rate);
+      last = i;
+    }
+  }
+  return found;
+}
+
+QImage imageOf(const Pixels& p) {
+  QImage image(p.width, p.height, QImage::Format_RGB32);
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      image.setPixel(x, y, qRgb(p.at(x, y).r, p.at(x, y).g, p.at(x, y).b));
+  return image;
+}
+
+} // namespace
+
+class PracticePanelTest : public QObject, DesktopFixture {
+  Q_OBJECT
+
+  test::TestFiles files_;
+  QTemporaryDir configHome_; // the panel keeps its choice there: a fresh one each run
+  QString melody_;
+
+  void typeKeys(std::initializer_list<const char*> keysyms) {
+    for (const char* keysym : keysyms) {
+      program().key(keysym);
+      QTest::qWait(40);
+    }
+  }
+  void withControl(const char* keysym) {
+    program().holdKey("Control_L");
+    program().key(keysym);
+    program().letGoOfKey("Control_L");
+    QTest::qWait(40);
+  }
+  // Ctrl+U on the main window; the panel's window, or 0.
+  WindowId openPanel() {
+    withControl("u");
+    return x_->awaitMapped(PanelTitle, std::chrono::seconds(5));
+  }
+  QString savePanel(WindowId panel, const QString& name) {
+    int width = 0, height = 0;
+    x_->size(panel, width, height);
+    const QString path = QDir::temp().filePath(name);
+    imageOf(x_->grab(panel, 0, 0, width, height)).save(path);
+    qInfo("screenshot: %s (%d x %d)", qPrintable(path), width, height);
+    return path;
+  }
+
+private slots:
+  void initTestCase() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
+    melody_ = files_.write("vier.mid", fourBars());
+  }
+  void cleanup() { closeAll(); }
+
+  void aLoopWithCountInIsHeardOnTheBeat() {
+    const QString missing = startWithServers({melody_});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    const WindowId panel = openPanel();
+    QVERIFY2(panel, "Ctrl+U opened no window \"Sonvirel – Üben\"");
+    // The focus starts on the tempo; then down the panel: the loop, its bars, the
+    // count-in; Enter takes it.
+    withControl("a");
+    typeKeys({"7", "5", "Tab", "space", "Tab"});
+    withControl("a");
+    typeKeys({"2", "Tab"});
+    withControl("a");
+    typeKeys({"3", "Tab", "space", "Return"});
+    QTest::qWait(200);
+    savePanel(panel, "sonvirel-practice-panel.png");
+    QVERIFY2(!program().errorOutput().contains("practice"), qPrintable(program().errorOutput()));
+
+    awaitQuiet();
+    const std::size_t from = recorder_->position();
+    click(layout::PlayStopButton);
+    const test::Stereo heard = recorder_->take(from, 16.0);
+    click(layout::PlayStopButton); // "Stop"
+    const std::vector<double> at = onsets(heard.left);
+    QString list;
+    for (double ms : at)
+      list += QString(" %1").arg(ms, 0, 'f', 0);
+    qInfo("onsets (ms):%s", qPrintable(list));
+    QVERIFY2(at.size() >= 9, qPrintable("too few sounds:" + list));
+
+    // The count-in: a bar of clicks, a beat apart; then the loop's first note on the
+    // next beat.
+    for (int beat = 1; beat <= 4; ++beat)
+      QVERIFY2(std::fabs(at[beat] - at[0] - beat * BeatMs) < 15,
+               qPrintable(QString("beat %1 of the count-in is off:%2").arg(beat).arg(list)));
+    // Bars 2 and 3, then 2 and 3 again: a bar apart, E4 and G4 by turns.
+    for (std::size_t n = 0; n < 5 && 4 + n < at.size(); ++n) {
+      const double expected = at[0] + (4 + 4 * double(n)) * BeatMs;
+      QVERIFY2(std::fabs(at[4 + n] - expected) < 20,
+               qPrintable(QString("note %1 of the loop is off:%2").arg(n).arg(list)));
+      const auto start = static_cast<std::size_t>((at[4 + n] + 60) * SinkRecorder::Rate / 1000);
+      const double hz =
+          medianPitch(slice(heard.left, start, std::size_t(0.3 * SinkRecorder::Rate)),
+                      SinkRecorder::Rate);
+      const double wanted = n % 2 == 0 ? 329.63 : 392.0;
+      QVERIFY2(std::fabs(hz / wanted - 1) < 0.02,
+               qPrintable(QString("note %1 of the loop: %2 Hz, not %3").arg(n).arg(hz).arg(wanted)));
+    }
+  }
+
+  void thePanelAtScaleOneAndTwo() {
+    int widths[2] = {}, heights[2] = {};
+    for (int scale : {1, 2}) {
+      x_ = XDisplay::open();
+      QVERIFY(x_);
+      recorder_ = std::make_unique<SinkRecorder>();
+      program_ = std::make_unique<RunningProgram>(*x_, RunningProgram::Build::AsUsed,
+                                                  QStringList{melody_}, scale);
+      QVERIFY(program_->shown());
+      const WindowId panel = openPanel();
+      QVERIFY2(panel, "Ctrl+U opened no panel");
+      QTest::qWait(300);
+      x_->size(panel, widths[scale - 1], heights[scale - 1]);
+      savePanel(panel, QString("sonvirel-practice-panel-scale%1.png").arg(scale));
+      closeAll();
+    }
+    // The panel grows with the scale, as the main window does.
+    QVERIFY2(std::abs(widths[1] - 2 * widths[0]) <= 4 && std::abs(heights[1] - 2 * heights[0]) <= 4,
+             qPrintable(QString("%1 x %2 at 1, %3 x %4 at 2")
+                            .arg(widths[0])
+                            .arg(heights[0])
+                            .arg(widths[1])
+                            .arg(heights[1])));
+  }
+};
+
+QTEST_GUILESS_MAIN(PracticePanelTest)
+#include "test_practice_panel.moc"
