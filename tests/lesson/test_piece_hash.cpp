@@ -11,7 +11,9 @@ class PieceHashTest : public QObject {
 
 private slots:
   void byTheNotes() {
-    const Tune tune{"Für Elise", {{0, 180, 76, 100, 0}, {180, 180, 75, 100, 0}}, {}};
+    Tune tune;
+    tune.title = "Für Elise";
+    tune.notes = {{0, 180, 76, 100, 0}, {180, 180, 75, 100, 0}};
     const std::string hash = pieceHash(tune);
     QCOMPARE(hash.size(), std::size_t(16));
     QCOMPARE(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
