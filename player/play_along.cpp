@@ -12,6 +12,17 @@
 #include <limits>
 
 namespace sonvirel {
+namespace {
+
+// The printed number of the bar that holds the time; 0 before the first bar or where
+// the tune has none.
+int barAt(const Bars& bars, double ms) {
+  const auto after = std::upper_bound(bars.begin(), bars.end(), ms,
+                                      [](double t, const Bar& bar) { return t < bar.startMs; });
+  return after == bars.begin() ? 0 : std::prev(after)->number;
+}
+
+} // namespace
 
 void PlayAlong::prepare(const Tune& tune) {
   soundings_.clear();
@@ -20,7 +31,8 @@ void PlayAlong::prepare(const Tune& tune) {
   struckAt_.fill(std::nullopt);
   nextSounding_ = 0;
   step_ = 0;
-  wrongInStep_ = false;
+  wrongKeysInStep_ = 0;
+  judged_.clear();
   rightFirstTry_ = 0;
   firstKeyMs_.reset();
   lastStepMs_ = 0;
@@ -36,7 +48,7 @@ void PlayAlong::prepare(const Tune& tune) {
       continue;
     }
     if (steps_.empty() || n.startMs - steps_.back().onsetMs > SameOnsetMs)
-      steps_.push_back({n.startMs, {}});
+      steps_.push_back({n.startMs, {}, barAt(tune.bars, n.startMs)});
     std::vector<NoteNumber>& keys = steps_.back().keys;
     if (std::find(keys.begin(), keys.end(), n.note) == keys.end())
       keys.push_back(n.note);
@@ -63,10 +75,8 @@ std::optional<PracticeResult> PlayAlong::run(const Tune& tune) {
   showStep(true);
   while (soundDue()) {
     if (finished())
-      return PracticeResult{rightFirstTry_,
-                            static_cast<int>(steps_.size()),
-                            firstKeyMs_ ? lastStepMs_ - *firstKeyMs_ : 0,
-                            {}};
+      return PracticeResult{rightFirstTry_, static_cast<int>(steps_.size()),
+                            firstKeyMs_ ? lastStepMs_ - *firstKeyMs_ : 0, judged_};
     parts_.waits.awaitInput(msToNext(parts_.waits.nowMs()));
   }
   return std::nullopt;
@@ -152,7 +162,7 @@ bool PlayAlong::pupilPlayed(NoteNumber note, int soundMs) {
     firstKeyMs_ = now;
   const std::vector<NoteNumber>& keys = steps_[step_].keys;
   if (std::find(keys.begin(), keys.end(), note) == keys.end()) {
-    wrongInStep_ = true;
+    ++wrongKeysInStep_;
     return true;
   }
   struckAt_[note & 0x7F] = now;
@@ -166,15 +176,16 @@ bool PlayAlong::pupilPlayed(NoteNumber note, int soundMs) {
 }
 
 void PlayAlong::completeStep(std::int64_t now) {
-  if (!wrongInStep_)
+  if (wrongKeysInStep_ == 0)
     ++rightFirstTry_;
+  judged_.push_back({steps_[step_].bar, wrongKeysInStep_, PracticeResult::Judged::Timing::None});
   lastStepMs_ = now;
   showStep(false);
   // From here the tune runs on from the pupil's note.
   anchorTuneMs_ = steps_[step_].onsetMs;
   anchorMs_ = now;
   ++step_;
-  wrongInStep_ = false;
+  wrongKeysInStep_ = 0;
   struckAt_.fill(std::nullopt);
   showStep(true);
 }

@@ -58,6 +58,7 @@ private:
   struct Step {
     double onsetMs;
     std::vector<NoteNumber> keys;
+    int bar; // as printed; 0 in an upbeat or where the tune has no bars
   };
   struct PupilOff {
     std::int64_t dueMs;
@@ -85,7 +86,8 @@ private:
   std::size_t step_ = 0;
   std::vector<PupilOff> pupilOffs_;
   std::array<std::optional<std::int64_t>, 128> struckAt_{};
-  bool wrongInStep_ = false;
+  int wrongKeysInStep_ = 0;
+  std::vector<PracticeResult::Judged> judged_;
   int rightFirstTry_ = 0;
   double anchorTuneMs_ = 0;
   std::int64_t anchorMs_ = 0;
