@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   // Before any widget: Qt keeps the first accessible interface it makes for one.
   installAccessibleRoles();
   SystemWaits waits;
-  SoundCore core(sound, waits, {}, &sound.inputs());
+  const LessonRecord record(lessonRecordFolder());
+  SoundCore core(sound, waits, {}, &sound.inputs(), &record);
   // Before the window, which starts the core on them.
   if (!choices.outputPort.empty())
     core.chooseOutput(choices.outputPort);
@@ -56,7 +57,15 @@ int main(int argc, char** argv) {
   if (choices.start == StartChoices::Start::Practice)
     core.setPractice(true);
 
+  if (!choices.pupil.empty()) {
+    PracticeChoice practice = core.practiceChoice();
+    practice.pupil = choices.pupil;
+    core.choosePractice(practice);
+  }
+
   MainWindow window(core, errorBox);
+  if (choices.start == StartChoices::Start::Practice)
+    window.echoResultLines(stdout);
   if (choices.melody)
     window.showOpenedMelody(choices.melody);
   if (choices.start != StartChoices::Start::Idle)

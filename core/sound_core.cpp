@@ -1,6 +1,9 @@
 #include "core/sound_core.h"
 
+#include "lesson/lesson_record.h"
+#include "lesson/piece_hash.h"
 #include "platform/waits.h"
+#include "player/melodies.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,11 +19,12 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 
 } // namespace
 
-SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, MidiInputs* inputs)
-    : waits_(waits), port_(outputs), settings_(port_, display_, playback_),
+SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, MidiInputs* inputs,
+                     const LessonRecord* record)
+    : display_(*this), waits_(waits), port_(outputs), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
       player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
-      builtin_(port_.defaultName()), output_(builtin_),
+      builtin_(port_.defaultName()), output_(builtin_), record_(record),
       // What a keyboard plays sounds with the chosen instrument.
       keyboard_(
           inputs, port_, display_, playback_, [this] { settings_.applyInstrument(); },
@@ -177,6 +181,7 @@ void SoundCore::playOrStopMelody() {
     return;
   }
   keepOutput();
+  playedMelody_ = melody_;
   // What a MIDI keyboard plays reaches a play-along, and only a play-along.
   const bool practice = player_.practice();
   keyboard_.passStrikes(practice);
@@ -239,9 +244,32 @@ void SoundCore::RelayDisplay::showNextKey(NoteNumber note, bool next) {
   if (target)
     target->showNextKey(note, next);
 }
+void SoundCore::keepPass(const PracticeResult& result) {
+  if (!record_)
+    return;
+  Tune tune;
+  try {
+    tune = player_.tuneOf(playedMelody_, ToneLengths::First);
+  } catch (const std::exception&) {
+    // It was played a moment ago; an opened script changed since is kept unnamed.
+  }
+  const std::string title = playedMelody_ >= 0 && playedMelody_ < static_cast<int>(Melodies.size())
+                                ? std::string(Melodies[playedMelody_].caption)
+                                : tune.title;
+  const std::string problem = record_->append(
+      lessonPass(localTimeNow(), {title, pieceHash(tune)}, player_.practiceChoice(), result));
+  if (!problem.empty())
+    display_.showLessonProblem(problem);
+}
+
 void SoundCore::RelayDisplay::showPracticeResult(const PracticeResult& result) {
   if (target)
     target->showPracticeResult(result);
+  core.keepPass(result);
+}
+void SoundCore::RelayDisplay::showLessonProblem(const std::string& problem) {
+  if (target)
+    target->showLessonProblem(problem);
 }
 void SoundCore::RelayDisplay::showVolume(int volume) {
   if (target)

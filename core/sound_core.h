@@ -18,6 +18,7 @@
 
 namespace sonvirel {
 
+class LessonRecord;
 class MidiInputs;
 class MidiOutputs;
 class Waits;
@@ -40,9 +41,9 @@ public:
   };
 
   // The melody scripts are looked up in melodyFolder; empty: the built-in ones. Without
-  // an input no MIDI keyboard can be chosen.
+  // an input no MIDI keyboard can be chosen; without a record no pass is kept.
   SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder = {},
-            MidiInputs* inputs = nullptr);
+            MidiInputs* inputs = nullptr, const LessonRecord* record = nullptr);
   SoundCore(const SoundCore&) = delete;
   SoundCore& operator=(const SoundCore&) = delete;
 
@@ -138,6 +139,9 @@ public:
 
 private:
   Tune chosenTuneAtOwnTempo();
+  // Appends the pass that just ended to the record, with the melody and the choices it
+  // was played with; a failure is shown, and the play-along goes on as ever.
+  void keepPass(const PracticeResult& result);
   void openChosenOutput();
   // Falls back to the built-in synthesizer when the chosen port is no longer among
   // names.
@@ -148,6 +152,8 @@ private:
 
   // Passes everything on to the display of the moment.
   struct RelayDisplay final : CoreDisplay {
+    explicit RelayDisplay(SoundCore& core) : core(core) {}
+    SoundCore& core;
     CoreDisplay* target = nullptr;
     void showKey(NoteNumber note, bool sounding) override;
     void showStaffHead(NoteNumber note, bool sounding) override;
@@ -157,6 +163,7 @@ private:
     void showPracticeResult(const PracticeResult& result) override;
     void showVolume(int volume) override;
     void showBalance(int balance) override;
+    void showLessonProblem(const std::string& problem) override;
   };
 
   RelayDisplay display_;
@@ -173,6 +180,8 @@ private:
   const std::string builtin_; // the outputs' default: the built-in synthesizer
   std::string output_;        // the chosen output's name: what start() opens
   int melody_ = -1;           // none, until the window's creation picks the first
+  int playedMelody_ = -1;     // the one the playback in progress, or the last, played
+  const LessonRecord* record_;
   int toneLength_ = ToneLengths::First;
   MidiKeyboard keyboard_;
 };

@@ -1,6 +1,17 @@
 #include "lesson/lesson_pass.h"
 
+#include <ctime>
+
 namespace sonvirel {
+
+std::string localTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
 
 std::string partName(const PracticeChoice& choice) {
   switch (choice.hand) {

@@ -37,6 +37,9 @@ struct PieceIdentity {
 LessonPass lessonPass(std::string when, const PieceIdentity& piece, const PracticeChoice& choice,
                       const PracticeResult& result);
 
+// The local time now as the record writes it.
+std::string localTimeNow();
+
 // The part and the way as the record and the panel name them.
 std::string partName(const PracticeChoice& choice);
 std::string wayName(PracticeChoice::Way way);

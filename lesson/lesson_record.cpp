@@ -82,6 +82,9 @@ std::filesystem::path absoluteDirectory(const char* value) {
 } // namespace
 
 std::string LessonRecord::append(const LessonPass& pass) const {
+  if (folder_.empty())
+    return "Der Übungsverlauf kann nicht gespeichert werden: weder XDG_DATA_HOME noch HOME "
+           "nennt einen Ordner.";
   std::error_code error;
   std::filesystem::create_directories(folder_, error);
   if (error)
@@ -117,7 +120,7 @@ LessonRecord::Reading LessonRecord::read() const {
   Reading reading;
   const std::filesystem::path path = file();
   std::error_code error;
-  if (!std::filesystem::exists(path, error))
+  if (folder_.empty() || !std::filesystem::exists(path, error))
     return reading;
   std::ifstream in(path, std::ios::binary);
   if (!in) {

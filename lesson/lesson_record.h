@@ -18,6 +18,7 @@ public:
   // Larger than years of daily passes; the rest of a file beyond is left unread.
   static constexpr std::uintmax_t LargestRead = 64u << 20;
 
+  // An empty folder keeps nothing: appending says why, reading finds no passes.
   explicit LessonRecord(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   std::filesystem::path file() const { return folder_ / FileName; }

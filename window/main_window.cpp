@@ -1,20 +1,24 @@
 #include "window/main_window.h"
 
 #include "core/sound_core.h"
+#include "lesson/mistake_bars.h"
 #include "platform/application.h"
 #include "platform/stack_room.h"
 #include "platform/window_activation.h"
 #include "player/melodies.h"
 #include "player/practice_result.h"
 #include "window/keyboard_panel.h"
+#include "window/lesson_offer.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
 #include "window/toolkit/popup_menu.h"
 #include "window/toolkit/track_bar.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace sonvirel {
@@ -106,7 +110,41 @@ void MainWindow::showFrequency(std::int64_t hz) { keyboard_->showFrequency(hz); 
 
 void MainWindow::showNextKey(NoteNumber note, bool next) { keyboard_->showNextKey(note, next); }
 void MainWindow::showPracticeResult(const PracticeResult& result) {
-  keyboard_->showReadoutLine(QString::fromStdString(practiceResultText(result)));
+  const std::string line = lessonResultText(result);
+  keyboard_->showReadoutLine(QString::fromStdString(line));
+  if (echoResults_) {
+    std::fputs((line + "\n").c_str(), echoResults_);
+    std::fflush(echoResults_);
+  }
+  lessonOffer_->offer(passageToPractise(mistakesByBar(result)));
+}
+
+void MainWindow::showLessonProblem(const std::string& problem) {
+  std::fputs(("Sonvirel: " + problem + "\n").c_str(), stderr);
+  if (lessonProblemShown_)
+    return;
+  lessonProblemShown_ = true;
+  // Beside the window, which goes on as it is.
+  auto* box = new QMessageBox(QMessageBox::Warning, "Sonvirel", QString::fromStdString(problem),
+                              QMessageBox::Ok, this);
+  box->setObjectName("lessonProblem");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void MainWindow::onPassageChosen(const PracticeChoice::BarRange& passage) {
+  if (core_.playbackActive())
+    return;
+  PracticeChoice choice = core_.practiceChoice();
+  choice.loop = passage;
+  if (const std::optional<PracticeRefusal> refusal = core_.choosePractice(choice)) {
+    QMessageBox::warning(this, "Sonvirel", QString::fromStdString(refusal->german));
+    return;
+  }
+  core_.setPractice(true);
+  if (QAction* playAlong = popupMenu_->findChild<QAction*>("playAlong"))
+    playAlong->setChecked(true);
+  onPlayStopClicked();
 }
 
 void MainWindow::showPlaying(bool playing) {

@@ -2,10 +2,12 @@
 
 #include "core/core_display.h"
 #include "player/opened_melody.h"
+#include "player/practice_choice.h"
 #include "window/toolkit/popup_menu.h"
 #include "window/toolkit/widget_guard.h"
 
 #include <QWidget>
+#include <cstdio>
 #include <memory>
 
 class QPushButton;
@@ -13,6 +15,7 @@ class QPushButton;
 namespace sonvirel {
 
 class KeyboardPanel;
+class LessonOffer;
 class ListBox;
 class NumberStepper;
 class SoundCore;
@@ -41,6 +44,8 @@ public:
   // "Melodie spielen" (along with the pupil where the core is set so) as soon as the
   // window is ready (after its first activation) and the output can sound it.
   void startPlaybackWhenReady();
+  // Each result line at the end of a play-along is also written to out (--practice).
+  void echoResultLines(std::FILE* out) { echoResults_ = out; }
 
 protected:
   bool event(QEvent* event) override;
@@ -69,6 +74,8 @@ private:
   void onCloseChosen();
   void onOpenChosen();
   void openFile(const QString& path);
+  // The offered passage: a loop of its bars in the practice choice, played along.
+  void onPassageChosen(const PracticeChoice::BarRange& passage);
 
   // CoreDisplay
   void showVolume(int volume) override;
@@ -79,6 +86,7 @@ private:
   void showPlaying(bool playing) override;
   void showNextKey(NoteNumber note, bool next) override;
   void showPracticeResult(const PracticeResult& result) override;
+  void showLessonProblem(const std::string& problem) override;
 
   // The controls the handlers and the display read; the others are the layout's alone.
   StaffView* staffView_ = nullptr;
@@ -90,12 +98,15 @@ private:
   QPushButton* playStopButton_ = nullptr;
   ListBox* melodyList_ = nullptr;
   PopupMenu* popupMenu_ = nullptr;
+  LessonOffer* lessonOffer_ = nullptr;
 
   SoundCore& core_;
   ErrorReporter& errors_;
   bool activated_ = false;
   bool playAtActivation_ = false;
   bool openAfterPlayback_ = false;
+  bool lessonProblemShown_ = false; // once a run: the next passes fail alike
+  std::FILE* echoResults_ = nullptr;
   QString lastFolder_; // of the file opened last
 };
 

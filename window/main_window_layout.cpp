@@ -8,6 +8,7 @@
 #include "window/device_menus.h"
 #include "window/fonts.h"
 #include "window/keyboard_panel.h"
+#include "window/lesson_offer.h"
 #include "window/main_window.h"
 #include "window/panel_colour.h"
 #include "window/staff_view.h"
@@ -139,6 +140,9 @@ void MainWindow::buildStaffAndKeyboard(QWidget& panel) {
 
   keyboard_ = new KeyboardPanel(&panel);
   keyboard_->onKeyPressed = [this](NoteNumber note) { onKeyPressed(note); };
+  lessonOffer_ = new LessonOffer(*keyboard_, [this](const PracticeChoice::BarRange& passage) {
+    guarded(errors_, [this, passage] { onPassageChosen(passage); });
+  });
 }
 
 QWidget& MainWindow::buildControlRow(QWidget& panel) {

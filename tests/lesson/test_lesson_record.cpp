@@ -235,6 +235,16 @@ private slots:
     QCOMPARE(fileBytes(folder.toStdString()), QByteArray("not a folder"));
   }
 
+  // Where no folder is known nothing is written, least of all beside the program.
+  void noFolder() {
+    const LessonRecord record{std::filesystem::path()};
+    QCOMPARE(QString::fromStdString(record.append(pass(1))),
+             QString("Der Übungsverlauf kann nicht gespeichert werden: weder XDG_DATA_HOME noch "
+                     "HOME nennt einen Ordner."));
+    QVERIFY(!QFile::exists(LessonRecord::FileName));
+    QCOMPARE(record.read().passes.size(), std::size_t(0));
+  }
+
   void folderFromTheEnvironment_data() {
     QTest::addColumn<QByteArray>("dataHome");
     QTest::addColumn<QByteArray>("home");
