@@ -244,20 +244,22 @@ void SoundCore::RelayDisplay::showNextKey(NoteNumber note, bool next) {
   if (target)
     target->showNextKey(note, next);
 }
+PieceIdentity SoundCore::pieceOf(int entry) {
+  Tune tune;
+  try {
+    tune = player_.tuneOf(entry, ToneLengths::First);
+  } catch (const std::exception&) {
+    // A script that does not read (an opened one changed since) has no notes to know it by.
+  }
+  const bool builtin = entry >= 0 && entry < static_cast<int>(Melodies.size());
+  return {builtin ? std::string(Melodies[entry].caption) : tune.title, pieceHash(tune)};
+}
+
 void SoundCore::keepPass(const PracticeResult& result) {
   if (!record_)
     return;
-  Tune tune;
-  try {
-    tune = player_.tuneOf(playedMelody_, ToneLengths::First);
-  } catch (const std::exception&) {
-    // It was played a moment ago; an opened script changed since is kept unnamed.
-  }
-  const std::string title = playedMelody_ >= 0 && playedMelody_ < static_cast<int>(Melodies.size())
-                                ? std::string(Melodies[playedMelody_].caption)
-                                : tune.title;
   const std::string problem = record_->append(
-      lessonPass(localTimeNow(), {title, pieceHash(tune)}, player_.practiceChoice(), result));
+      lessonPass(localTimeNow(), pieceOf(playedMelody_), player_.practiceChoice(), result));
   if (!problem.empty())
     display_.showLessonProblem(problem);
 }

@@ -2,6 +2,7 @@
 
 #include "core/core_display.h"
 #include "core/midi_keyboard.h"
+#include "lesson/lesson_pass.h"
 #include "player/melody_player.h"
 #include "player/practice_check.h"
 #include "player/practice_speed.h"
@@ -131,6 +132,10 @@ public:
   Bars melodyBars();
   std::vector<std::string> melodyTrackNames();
 
+  // The chosen melody as the lesson record knows it, and the record (null: none kept).
+  PieceIdentity chosenPiece() { return pieceOf(melody_); }
+  const LessonRecord* lessonRecord() const { return record_; }
+
   int instrument() const { return settings_.instrument(); }
   int volume() const { return settings_.volume(); }
   int balance() const { return settings_.balance(); }
@@ -142,6 +147,7 @@ private:
   // Appends the pass that just ended to the record, with the melody and the choices it
   // was played with; a failure is shown, and the play-along goes on as ever.
   void keepPass(const PracticeResult& result);
+  PieceIdentity pieceOf(int entry);
   void openChosenOutput();
   // Falls back to the built-in synthesizer when the chosen port is no longer among
   // names.

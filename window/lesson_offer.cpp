@@ -32,6 +32,8 @@ void LessonOffer::offer(const std::optional<PracticeChoice::BarRange>& passage) 
   setAccessibleName(text);
   setAccessibleDescription("F4: die Takte in der Schleife mitspielen");
   adjustSize();
+  // Above the keys, which start 21 pixels down.
+  setFixedHeight(19);
   move(3, 1);
   show();
   raise();

@@ -7,6 +7,7 @@
 #include "window/computer_keyboard_input.h"
 #include "window/device_menus.h"
 #include "window/fonts.h"
+#include "window/history_window.h"
 #include "window/keyboard_panel.h"
 #include "window/lesson_offer.h"
 #include "window/main_window.h"
@@ -216,6 +217,14 @@ PopupMenu::Item& MainWindow::buildPopupMenu() {
   practice.action->setCheckable(true);
   practice.action->setChecked(core_.practice());
   practice.onClick = [this, action = practice.action] { core_.setPractice(action->isChecked()); };
+  if (core_.lessonRecord()) {
+    PopupMenu::Item& history = popupMenu_->addItem(QStringLiteral("Übungsverlauf…"),
+                                                   QKeySequence(Qt::CTRL | Qt::Key_H), true);
+    history.action->setObjectName("lessonHistoryOpen");
+    history.onClick = [this] {
+      HistoryWindow::showFor(*this, *core_.lessonRecord(), core_.chosenPiece());
+    };
+  }
   return help;
 }
 
