@@ -79,6 +79,9 @@ private:
   // With a practice choice: the tune at the practice tempo, its passage over and over
   // where a loop is chosen, with the count-in and the metronome chosen.
   void playPractised(int entry);
+  // Play-along, with the practice choice where one is made: a loop's passes one after
+  // the other until "Stop", each with its own result.
+  std::optional<PracticeResult> playAlong(int entry);
   PracticeChoice fittedChoice(const Tune& tune) const;
   void silenceEveryKey();
   void endPlayback();

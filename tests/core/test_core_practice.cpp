@@ -221,6 +221,53 @@ private slots:
                                   at(200, {idle}));
   }
 
+  // Play-along that waits, over a loop with a count-in: each pass counted in, each pass
+  // its own result, until "Stop".
+  void aWaitingLoopGivesEachPassItsResult() {
+    TestFiles files;
+    CoreFixture f;
+    f.start();
+    f.core->addMelody(openMelodyFile(files.write("meters.mid", meterChangeFile())));
+    f.core->setPractice(true);
+    PracticeChoice choice;
+    choice.tempoPercent = 50;
+    choice.loop = PracticeChoice::BarRange{5, 6};
+    choice.countIn = true;
+    choice.hand = PracticeChoice::Hand::Both;
+    QVERIFY(!f.core->choosePractice(choice));
+    const auto key = [&](int note) {
+      f.core->pressNote(static_cast<NoteNumber>(note), 100);
+      f.core->releaseNote(static_cast<NoteNumber>(note));
+    };
+    f.waits.duringAwait(1, 100, [&] { key(60); });
+    f.waits.duringAwait(2, 100, [&] { key(62); });
+    f.waits.duringAwait(3, 100, [&] { key(64); });
+    f.waits.duringAwait(4, 100, [&] { key(61); }); // wrong
+    f.waits.duringAwait(5, 100, [&] { key(60); });
+    f.waits.duringAwait(6, 100, [&] { key(62); });
+    f.waits.duringAwait(7, 100, [&] { key(64); });
+    f.waits.duringAwait(8, 100, [&] { f.core->playOrStopMelody(); });
+    f.playOrStop();
+    QStringList seen;
+    for (const QString& entry : timed(f.take())) {
+      const QString what = entry.section(' ', 1);
+      if (what.startsWith("msg 99 ") || what.startsWith("next ") || what.startsWith("result ") ||
+          what == idle)
+        seen << what;
+    }
+    const QStringList countIn{"msg 99 4C 7F 00", "msg 99 4D 5A 00", "msg 99 4D 5A 00",
+                              "msg 99 4D 5A 00"};
+    const QStringList pass{"next 60 on",  "next 60 off", "next 62 on",
+                           "next 62 off", "next 64 on",  "next 64 off"};
+    const QStringList expected =
+        countIn + pass +
+        QStringList{"result Richtig beim ersten Versuch: 3 von 3 \u00B7 Zeit: 0:00"} + countIn +
+        pass + QStringList{"result Richtig beim ersten Versuch: 2 von 3 \u00B7 Zeit: 0:00"} +
+        countIn + QStringList{"next 60 on", "next 60 off", idle};
+    QCOMPARE(seen, expected);
+    QCOMPARE(f.errors, QStringList());
+  }
+
   void theChosenMelodysBarsAndSpeed() {
     CoreFixture f;
     f.start();
