@@ -23,7 +23,7 @@ SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, M
                      const LessonRecord* record)
     : display_(*this), waits_(waits), port_(outputs), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
-      player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
+      player_({sounder_, port_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
       builtin_(port_.defaultName()), output_(builtin_), record_(record),
       // What a keyboard plays sounds with the chosen instrument.
       keyboard_(

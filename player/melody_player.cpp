@@ -6,6 +6,9 @@
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
+#include "player/practice_check.h"
+#include "player/practice_part.h"
+#include "player/practice_passage.h"
 #include "player/script_tune.h"
 #include "player/tune_playback.h"
 #include "script/script_actions.h"
@@ -98,13 +101,11 @@ std::shared_ptr<const OpenedMelody> MelodyPlayer::openedAt(int entry) const {
 }
 
 std::optional<PracticeResult> MelodyPlayer::play(int entry) {
-  if (practice_) {
-    const Tune tune = tuneOf(entry, tempo_.baseDuration);
-    parts_.settings.applyInstrument();
-    std::optional<PracticeResult> result = playAlong_.run(tune);
-    if (!result)
-      silenceEveryKey();
-    return result;
+  if (practice_)
+    return playAlong(entry);
+  if (choice_ != PracticeChoice{}) {
+    playPractised(entry);
+    return std::nullopt;
   }
   // Its own reference: a melody opened meanwhile may take its place in the list.
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
@@ -200,8 +201,72 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
   }
   // The first tone length is the file's own tempo.
   const double timeScale = tempo_.baseDuration / static_cast<double>(ScriptTempo{}.baseDuration);
-  if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback))
+  const bool ended = playTune(melody.tune, timeScale,
+                              {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  if (!ended)
     silenceEveryKey();
+  // A file that leaves a pedal down would hold every later key.
+  if (!melody.tune.controls.empty())
+    releasePedalsAndClicks(parts_.port);
+}
+
+std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  parts_.settings.applyInstrument();
+  if (choice_ == PracticeChoice{}) {
+    std::optional<PracticeResult> result = playAlong_.run(tune);
+    if (!result)
+      silenceEveryKey();
+    return result;
+  }
+  const PracticeChoice choice = fittedChoice(tune);
+  std::vector<bool> pupil = pupilNotesFor(tune, choice);
+  const Tune passage = passageTune(tune, choice, pupil);
+  const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
+  std::optional<PracticeResult> result;
+  for (;;) {
+    if (choice.countIn) {
+      std::int64_t clock = parts_.waits.nowMs();
+      playEvents(countIn, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+      if (!playbackActive())
+        break;
+    }
+    result = playAlong_.run(passage, pupil);
+    if (!result || !choice.loop)
+      break;
+    // Each pass says how it went; the next one starts at once.
+    parts_.display.showPracticeResult(*result);
+    result.reset();
+  }
+  if (!result)
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
+  return result;
+}
+
+PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {
+  // Chosen for another melody: a loop this one has not is left out.
+  PracticeChoice choice = choice_;
+  PracticeChoice loopOnly;
+  loopOnly.loop = choice.loop;
+  if (choice.loop && practiceRefusal(loopOnly, tune))
+    choice.loop.reset();
+  return choice;
+}
+
+void MelodyPlayer::playPractised(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  const PracticeChoice choice = fittedChoice(tune);
+  parts_.settings.applyInstrument();
+  const std::vector<TimedEvent> pass = practicePass(tune, choice, {}, tempo_.baseDuration);
+  std::int64_t clock = 0;
+  bool ended = true;
+  do
+    ended = playEvents(pass, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  while (choice.loop && playbackActive());
+  if (!ended || !playbackActive())
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
 }
 
 void MelodyPlayer::playPiDigits() {
