@@ -14,6 +14,7 @@
 #include "sound/instruments.h"
 #include "window/accessible_roles.h"
 #include "window/main_window.h"
+#include "window/practice_memory.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   if (choices.start == StartChoices::Start::Practice)
     core.setPractice(true);
 
-  MainWindow window(core, errorBox);
+  MainWindow window(core, errorBox, defaultPracticeMemoryFile());
   if (choices.melody)
     window.showOpenedMelody(choices.melody);
   if (choices.start != StartChoices::Start::Idle)

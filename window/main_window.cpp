@@ -19,7 +19,8 @@
 
 namespace sonvirel {
 
-MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors) : core_(core), errors_(errors) {
+MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors, QString practiceFile)
+    : core_(core), errors_(errors), practiceMemory_(std::move(practiceFile)) {
   // Now rather than at the first key.
   learnStackLimit();
   buildLayout();
@@ -37,6 +38,7 @@ void MainWindow::onCreated() {
   core_.start();
   core_.chooseMelody(FirstMelody);
   melodyList_->setItemIndex(core_.melody());
+  onMelodyChosen();
 }
 
 void MainWindow::onFirstActivation() {

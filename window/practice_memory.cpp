@@ -169,6 +169,8 @@ ReadPieces readPieces(const QString& file) {
 } // namespace
 
 std::optional<PracticeChoice> PracticeMemory::recall(const std::string& piece) const {
+  if (file_.isEmpty())
+    return std::nullopt;
   const QString key = QString::fromStdString(piece);
   const QJsonObject pieces = readPieces(file_).pieces;
   if (!pieces.contains(key))
@@ -181,6 +183,8 @@ std::optional<PracticeChoice> PracticeMemory::recall(const std::string& piece) c
 }
 
 bool PracticeMemory::remember(const std::string& piece, const PracticeChoice& choice) const {
+  if (file_.isEmpty())
+    return true;
   ReadPieces read = readPieces(file_);
   if (!read.usable)
     return false;

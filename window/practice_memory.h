@@ -16,6 +16,7 @@ namespace sonvirel {
 // whole or not at all, so a second running program loses nothing either.
 class PracticeMemory {
 public:
+  // Empty: kept nowhere, recalled from nowhere.
   explicit PracticeMemory(QString file) : file_(std::move(file)) {}
 
   std::optional<PracticeChoice> recall(const std::string& piece) const;

@@ -87,8 +87,6 @@ void PracticePanel::build() {
   tempo_->setSingleStep(5);
   speed_ = new QLabel;
   speed_->setObjectName("practiceSpeed");
-  connect(tempo_, &QSpinBox::valueChanged, this,
-          [this] { guardedIn(*this, [this] { showSpeed(); }); });
 
   loop_ = checkBox("practiceLoop", QStringLiteral("Takte wiederholen, bis „Stop“"));
   loopFrom_ = spinBox("practiceLoopFrom", 0, LastTypedBar);
@@ -231,8 +229,8 @@ PracticeChoice PracticePanel::fieldsChoice() const {
 }
 
 void PracticePanel::showSpeed() {
-  const PracticeSpeedShown speed = subject_.speed(fieldsChoice());
-  speed_->setText(QStringLiteral("ergibt %1 Schläge pro Minute, %2 % des eigenen Tempos")
+  const PracticeSpeed speed = subject_.speed();
+  speed_->setText(QStringLiteral("Jetzt: %1 Schläge pro Minute, %2 % des eigenen Tempos")
                       .arg(std::lround(speed.beatsPerMinute))
                       .arg(speed.percentOfOwn));
 }
@@ -245,9 +243,9 @@ void PracticePanel::showLoopEnabled() {
 
 void PracticePanel::onApply() {
   const PracticeChoice choice = fieldsChoice();
-  if (const std::optional<std::string> refusal = subject_.choose(choice)) {
+  if (const std::optional<PracticeRefusal> refusal = subject_.choose(choice)) {
     showChoice(subject_.choice());
-    errorReporterFor(*this).report(fromUtf8(*refusal));
+    errorReporterFor(*this).report(fromUtf8(refusal->german));
     return;
   }
   memory_.remember(piece_.key, choice);
@@ -292,11 +290,11 @@ PracticePanel& PracticePanel::showFor(QWidget& owner, PracticeSubject& subject,
 void recallPractice(PracticeSubject& subject, const PracticeMemory& memory) {
   const PracticePiece piece = subject.piece();
   if (std::optional<PracticeChoice> remembered = memory.recall(piece.key)) {
-    const std::optional<std::string> refusal = subject.choose(*remembered);
+    const std::optional<PracticeRefusal> refusal = subject.choose(*remembered);
     if (!refusal)
       return;
     std::fprintf(stderr, "Sonvirel does not use the practice choice kept for %s: %s\n",
-                 piece.key.c_str(), refusal->c_str());
+                 piece.key.c_str(), refusal->english.c_str());
   }
   PracticeChoice first;
   first.pupil = subject.choice().pupil;

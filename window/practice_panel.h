@@ -34,6 +34,8 @@ public:
 
   // The subject's piece and choice, as they are now: after another piece is chosen.
   void showPiece();
+  // The speed in effect: after the tone length changed.
+  void showSpeed();
   // The choice as the fields stand.
   PracticeChoice fieldsChoice() const;
 
@@ -44,7 +46,6 @@ private:
   PracticePanel(QWidget& owner, PracticeSubject& subject, const PracticeMemory& memory);
   void build();
   void showChoice(const PracticeChoice& choice);
-  void showSpeed();
   void showLoopEnabled();
   void onApply();
 
