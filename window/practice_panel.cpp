@@ -38,6 +38,9 @@ QString fromUtf8(const std::string& text) { return QString::fromStdString(text);
 QLabel* buddyLabel(const QString& caption, QWidget* buddy) {
   auto* label = new QLabel(caption);
   label->setBuddy(buddy);
+  // Drawn, the text with its mnemonic came out a pixel or two wider than measured, and
+  // lost half its last letter.
+  label->setMinimumWidth(label->sizeHint().width() + 4);
   return label;
 }
 
@@ -51,6 +54,8 @@ QSpinBox* spinBox(const char* name, int min, int max) {
   auto* box = new QSpinBox;
   box->setObjectName(name);
   box->setRange(min, max);
+  // As wide as its numbers, not the panel.
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return box;
 }
 
@@ -76,6 +81,9 @@ void PracticePanel::build() {
   pieceLine_ = new QLabel;
   pieceLine_->setObjectName("practicePiece");
   pieceLine_->setWordWrap(true);
+  QFont bold = pieceLine_->font();
+  bold.setBold(true);
+  pieceLine_->setFont(bold);
 
   pupil_ = new QLineEdit;
   pupil_->setObjectName("practicePupil");
@@ -101,19 +109,17 @@ void PracticePanel::build() {
   loopBars->addStretch();
 
   countIn_ = checkBox("practiceCountIn",
-                      QStringLiteral("Einzählen: ein Takt Klicks vorweg (unter 60 Schlägen pro "
-                                     "Minute zwei)"));
+                      QStringLiteral("ein Takt Klicks vorweg (unter 60 Schlägen pro Minute zwei)"));
   metronome_ =
-      checkBox("practiceMetronome", QStringLiteral("Metronom: ein Klick auf jeden Schlag, der "
-                                                   "erste im Takt hervorgehoben"));
+      checkBox("practiceMetronome",
+               QStringLiteral("ein Klick auf jeden Schlag, der erste im Takt hervorgehoben"));
 
   auto* wayBox = new QGroupBox(QStringLiteral("Mitspielen („Mitspielen“ im Menü)"));
   wayBox->setObjectName("practiceWay");
   auto* waiting = new QRadioButton(QStringLiteral("Warten: das Programm wartet auf jeden Ton"));
   waiting->setObjectName("practiceWaiting");
   auto* inTime = new QRadioButton(
-      QStringLiteral("Im Takt: das Programm hält das Tempo und sagt, was pünktlich, zu früh, zu "
-                     "spät, falsch oder ausgelassen war"));
+      QStringLiteral("Im Takt: das Programm hält das Tempo und bewertet jeden Ton"));
   inTime->setObjectName("practiceInTime");
   way_ = new QButtonGroup(this);
   way_->addButton(waiting, static_cast<int>(Way::Waiting));
@@ -145,7 +151,7 @@ void PracticePanel::build() {
   form->addRow(QString(), loopBars);
   form->addRow(buddyLabel(QStringLiteral("&Einzählen"), countIn_), countIn_);
   form->addRow(buddyLabel(QStringLiteral("&Metronom"), metronome_), metronome_);
-  form->addRow(buddyLabel(QStringLiteral("&Stimme"), part_), part_);
+  form->addRow(buddyLabel(QStringLiteral("St&imme"), part_), part_);
   form->addRow(QString(), silentRest_);
 
   auto* buttons = new QHBoxLayout;
