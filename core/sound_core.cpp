@@ -19,7 +19,7 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, MidiInputs* inputs)
     : waits_(waits), port_(outputs), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
-      player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
+      player_({sounder_, port_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
       builtin_(port_.defaultName()), output_(builtin_),
       // What a keyboard plays sounds with the chosen instrument.
       keyboard_(

@@ -6,6 +6,7 @@
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
+#include "player/practice_check.h"
 #include "player/script_tune.h"
 #include "player/tune_playback.h"
 #include "script/script_actions.h"
@@ -106,6 +107,10 @@ std::optional<PracticeResult> MelodyPlayer::play(int entry) {
       silenceEveryKey();
     return result;
   }
+  if (choice_ != PracticeChoice{}) {
+    playPractised(entry);
+    return std::nullopt;
+  }
   // Its own reference: a melody opened meanwhile may take its place in the list.
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
     playOpened(*melody);
@@ -200,8 +205,38 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
   }
   // The first tone length is the file's own tempo.
   const double timeScale = tempo_.baseDuration / static_cast<double>(ScriptTempo{}.baseDuration);
-  if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback))
+  const bool ended = playTune(melody.tune, timeScale,
+                              {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  if (!ended)
     silenceEveryKey();
+  // A file that leaves a pedal down would hold every later key.
+  if (!melody.tune.controls.empty())
+    releasePedalsAndClicks(parts_.port);
+}
+
+PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {
+  // Chosen for another melody: a loop this one has not is left out.
+  PracticeChoice choice = choice_;
+  PracticeChoice loopOnly;
+  loopOnly.loop = choice.loop;
+  if (choice.loop && practiceRefusal(loopOnly, tune))
+    choice.loop.reset();
+  return choice;
+}
+
+void MelodyPlayer::playPractised(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  const PracticeChoice choice = fittedChoice(tune);
+  parts_.settings.applyInstrument();
+  const std::vector<TimedEvent> pass = practicePass(tune, choice, {}, tempo_.baseDuration);
+  std::int64_t clock = 0;
+  bool ended = true;
+  do
+    ended = playEvents(pass, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  while (choice.loop && playbackActive());
+  if (!ended || !playbackActive())
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
 }
 
 void MelodyPlayer::playPiDigits() {

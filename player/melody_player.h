@@ -13,6 +13,7 @@
 
 namespace sonvirel {
 
+class MidiPort;
 class NoteSounder;
 class PlaybackState;
 class PlayerDisplay;
@@ -28,6 +29,7 @@ class MelodyPlayer final {
 public:
   struct Parts {
     NoteSounder& sounder;
+    MidiPort& port; // the pedals and the clicks
     SoundSettings& settings;
     PlayerDisplay& display;
     Waits& waits;
@@ -74,6 +76,10 @@ private:
   void playScript();
   void playPiDigits();
   void playOpened(const OpenedMelody& melody);
+  // With a practice choice: the tune at the practice tempo, its passage over and over
+  // where a loop is chosen, with the count-in and the metronome chosen.
+  void playPractised(int entry);
+  PracticeChoice fittedChoice(const Tune& tune) const;
   void silenceEveryKey();
   void endPlayback();
 

@@ -1,6 +1,7 @@
 // Which practice choices fit a melody, and the speed the panel shows.
 #include "notation/bar_grid.h"
 #include "player/practice_check.h"
+#include "player/practice_part.h"
 #include "player/practice_speed.h"
 
 #include <QTest>
@@ -122,6 +123,28 @@ private slots:
     QVERIFY2(std::abs(speed.beatsPerMinute - bpm) < 0.001,
              qPrintable(QString::number(speed.beatsPerMinute)));
     QCOMPARE(speed.percentOfOwn, ofOwn);
+  }
+
+  // The pupil's part: one flag per note.
+  void thePupilsPart() {
+    Tune tune;
+    tune.notes = {{0, 100, 72, 100, 1}, {0, 100, 64, 100, 2}, {0, 100, 48, 100, 3}};
+    tune.voiceNames = {"", "Melodie", "Mitte", "Bass"};
+    using Flags = std::vector<bool>;
+    // Untouched, the highest voice, as play-along has always taken it.
+    QCOMPARE(pupilNotesFor(tune, PracticeChoice{}), (Flags{true, false, false}));
+    PracticeChoice c;
+    c.hand = PracticeChoice::Hand::Both;
+    QCOMPARE(pupilNotesFor(tune, c), (Flags{true, true, true}));
+    c.hand = PracticeChoice::Hand::Left;
+    QCOMPARE(pupilNotesFor(tune, c), (Flags{false, false, true}));
+    // The right hand by the split, once anything is chosen: here a slower tempo.
+    c.hand = PracticeChoice::Hand::Right;
+    c.tempoPercent = 90;
+    QCOMPARE(pupilNotesFor(tune, c), (Flags{true, true, false}));
+    c.hand = PracticeChoice::Hand::Track;
+    c.track = "Mitte";
+    QCOMPARE(pupilNotesFor(tune, c), (Flags{false, true, false}));
   }
 
   void aCompoundMeterCountsItsDottedBeats() {
