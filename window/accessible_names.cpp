@@ -65,7 +65,8 @@ constexpr AccessibleText PracticePanelTexts[] = {
      "Ein Takt Klicks vor dem Spielen, unter 60 Schlägen pro Minute zwei"},
     {"practiceMetronome", "Metronom",
      "Ein Klick auf jeden Schlag, der erste im Takt hervorgehoben"},
-    {"practiceWay", "Mitspielen", "Wie das Programm beim Mitspielen auf den Schüler eingeht"},
+    {"practiceWay", "Mitspielen",
+     "Wie „Mitspielen“ im Menü: „Melodie spielen“ spielt mit dem Schüler, wartend oder im Takt"},
     {"practiceWaiting", "Warten", "Das Programm wartet auf jeden Ton des Schülers"},
     {"practiceInTime", "Im Takt",
      "Das Programm hält das Tempo und sagt am Ende, was pünktlich, zu früh, zu spät, falsch oder "

@@ -83,6 +83,8 @@ private:
   PracticePiece piece() override;
   PracticeChoice choice() override;
   std::optional<PracticeRefusal> choose(const PracticeChoice& choice) override;
+  bool playsAlong() override;
+  void playAlong(bool on) override;
   PracticeSpeed speed() override;
 
   // CoreDisplay

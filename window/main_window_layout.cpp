@@ -224,7 +224,11 @@ PopupMenu::Item& MainWindow::buildPopupMenu() {
   playAlong.action->setObjectName("playAlong");
   playAlong.action->setCheckable(true);
   playAlong.action->setChecked(core_.practice());
-  playAlong.onClick = [this, action = playAlong.action] { core_.setPractice(action->isChecked()); };
+  playAlong.onClick = [this, action = playAlong.action] {
+    core_.setPractice(action->isChecked());
+    if (PracticePanel* panel = PracticePanel::of(*this))
+      panel->showPlayingAlong();
+  };
   return help;
 }
 

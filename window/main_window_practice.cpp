@@ -5,6 +5,9 @@
 #include "window/main_window.h"
 #include "window/practice_panel.h"
 #include "window/toolkit/list_box.h"
+#include "window/toolkit/popup_menu.h"
+
+#include <QAction>
 
 namespace sonvirel {
 
@@ -44,6 +47,14 @@ PracticeChoice MainWindow::choice() { return core_.practiceChoice(); }
 
 std::optional<PracticeRefusal> MainWindow::choose(const PracticeChoice& choice) {
   return core_.choosePractice(choice);
+}
+
+bool MainWindow::playsAlong() { return core_.practice(); }
+
+void MainWindow::playAlong(bool on) {
+  core_.setPractice(on);
+  if (PopupMenu::Item* item = popupMenu_->item("playAlong"))
+    item->action->setChecked(on);
 }
 
 PracticeSpeed MainWindow::speed() { return core_.melodySpeed(); }

@@ -114,8 +114,13 @@ void PracticePanel::build() {
       checkBox("practiceMetronome",
                QStringLiteral("ein Klick auf jeden Schlag, der erste im Takt hervorgehoben"));
 
-  auto* wayBox = new QGroupBox(QStringLiteral("Mitspielen („Mitspielen“ im Menü)"));
+  // The same switch as "Mitspielen" in the menu, here too: where the ways are, it is found.
+  auto* wayBox = new QGroupBox(QStringLiteral("Mitspielen: der Schüler spielt seine Stimme"));
   wayBox->setObjectName("practiceWay");
+  wayBox->setCheckable(true);
+  // Qt leaves a group box out of the Tab order even where it has a check box.
+  wayBox->setFocusPolicy(Qt::StrongFocus);
+  playAlong_ = wayBox;
   auto* waiting = new QRadioButton(QStringLiteral("Warten: das Programm wartet auf jeden Ton"));
   waiting->setObjectName("practiceWaiting");
   auto* inTime = new QRadioButton(
@@ -167,9 +172,9 @@ void PracticePanel::build() {
   layout->addLayout(buttons);
 
   // Down the panel as it reads.
-  QWidget* const tabOrder[] = {pupil_,   tempo_,     loop_, loopFrom_,   loopTo_,
-                               countIn_, metronome_, part_, silentRest_, waiting,
-                               inTime,   apply_,     close};
+  QWidget* const tabOrder[] = {pupil_,   tempo_,     loop_,  loopFrom_,   loopTo_,
+                               countIn_, metronome_, part_,  silentRest_, playAlong_,
+                               waiting,  inTime,     apply_, close};
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
     QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
@@ -210,6 +215,7 @@ void PracticePanel::showChoice(const PracticeChoice& choice) {
                                         : part_->findData(static_cast<int>(choice.hand));
   part_->setCurrentIndex(std::max(part, 0));
   silentRest_->setChecked(choice.silentRest);
+  showPlayingAlong();
   showLoopEnabled();
   showSpeed();
 }
@@ -255,8 +261,11 @@ void PracticePanel::onApply() {
     return;
   }
   memory_.remember(piece_.key, choice);
+  subject_.playAlong(playAlong_->isChecked());
   showSpeed();
 }
+
+void PracticePanel::showPlayingAlong() { playAlong_->setChecked(subject_.playsAlong()); }
 
 // Esc and Enter reach here from every field, which leave them to their window (a
 // default button would take Enter in a dialog alone). The main window's own Esc, which

@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,8 @@ public:
   void showPiece();
   // The speed in effect: after the tone length changed.
   void showSpeed();
+  // Whether it plays along: after "Mitspielen" in the menu.
+  void showPlayingAlong();
   // The choice as the fields stand.
   PracticeChoice fieldsChoice() const;
 
@@ -62,6 +65,7 @@ private:
   QSpinBox* loopTo_ = nullptr;
   QCheckBox* countIn_ = nullptr;
   QCheckBox* metronome_ = nullptr;
+  QGroupBox* playAlong_ = nullptr;
   QButtonGroup* way_ = nullptr;
   QComboBox* part_ = nullptr;
   QCheckBox* silentRest_ = nullptr;

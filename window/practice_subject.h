@@ -29,6 +29,9 @@ public:
   virtual PracticeChoice choice() = 0;
   // Why the choice is refused; the choice in effect then stays.
   virtual std::optional<PracticeRefusal> choose(const PracticeChoice& choice) = 0;
+  // Whether "Melodie spielen" plays along with the pupil ("Mitspielen").
+  virtual bool playsAlong() = 0;
+  virtual void playAlong(bool on) = 0;
   // The speed the piece plays at with the choice in effect and the tone length.
   virtual PracticeSpeed speed() = 0;
 };

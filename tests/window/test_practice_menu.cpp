@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -164,6 +165,25 @@ private slots:
     f.activate();
     QCOMPARE(f.core->practiceChoice().loop, std::optional(PracticeChoice::BarRange{2, 3}));
     QCOMPARE(f.core->practiceChoice().pupil, std::string("Lena"));
+  }
+
+  // One switch in two places: each shows what the other set.
+  void playAlongInThePanelAndInTheMenuAreOne() {
+    WindowFixture f;
+    f.activate();
+    PracticePanel* panel = openByKey(f);
+    auto* box = in<QGroupBox>(panel, "practiceWay");
+    QAction* item = f.w().popupMenu()->item("playAlong")->action;
+    QVERIFY(!box->isChecked());
+    box->setChecked(true);
+    QVERIFY(!f.core->practice()); // not before "Übernehmen"
+    apply(f, panel);
+    QVERIFY(f.core->practice());
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QVERIFY(!f.core->practice());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(f.take(), QStringList());
   }
 
   // The readout follows the tone length as well: 50 % at 720 plays as 1440 would.

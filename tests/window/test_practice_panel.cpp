@@ -67,12 +67,19 @@ public:
     inEffect = c;
     return std::nullopt;
   }
+  bool playsAlong() override { return along; }
+  void playAlong(bool on) override {
+    if (on != along)
+      log_.add(on ? "play along" : "play alone");
+    along = on;
+  }
   PracticeSpeed speed() override {
     return {120.0 * inEffect.tempoPercent / 100, inEffect.tempoPercent};
   }
 
   PracticePiece thePiece{"file:/songs/minuet.mid", "Menuett G-Dur", 1, 16, {"Rechts", "Links"}};
   PracticeChoice inEffect;
+  bool along = true;
 
 private:
   CallLog& log_;
@@ -291,7 +298,7 @@ private slots:
     p.control<QCheckBox>("practiceLoop")->setChecked(true);
     p.control<QLineEdit>("practicePupil")->setFocus();
     QStringList names;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
       QWidget* focus = QApplication::focusWidget();
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(focus);
       // On Linux a combo box reads its entry as its name; its label comes as a relation.
@@ -304,11 +311,11 @@ private slots:
       }
       QTest::keyClick(focus, Qt::Key_Tab);
     }
-    QCOMPARE(names,
-             QStringList({"Name", "Tempo in Prozent", "Schleife", "Schleife von Takt",
-                          "Schleife bis Takt", QStringLiteral("Einzählen"), "Metronom",
-                          QStringLiteral("Stimme des Schülers"), "Den Rest nicht spielen", "Warten",
-                          QStringLiteral("Übernehmen"), QStringLiteral("Schließen")}));
+    QCOMPARE(names, QStringList({"Name", "Tempo in Prozent", "Schleife", "Schleife von Takt",
+                                 "Schleife bis Takt", QStringLiteral("Einzählen"), "Metronom",
+                                 QStringLiteral("Stimme des Schülers"), "Den Rest nicht spielen",
+                                 "Mitspielen", "Warten", QStringLiteral("Übernehmen"),
+                                 QStringLiteral("Schließen")}));
   }
 };
 
