@@ -62,7 +62,10 @@ void MainWindow::openFile(const QString& path) {
 
 void MainWindow::showOpenedMelody(std::shared_ptr<const OpenedMelody> melody) {
   const QString title = QString::fromStdString(melody->title);
-  const QString path = melody->path;
+  // The same file by whatever path it was opened: its choices are kept by it.
+  const QFileInfo file(melody->path);
+  const QString path =
+      file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
   const int moved = melody->notesMoved;
   const int entry = core_.addMelody(std::move(melody));
   const auto opened = static_cast<std::size_t>(entry) - std::size(Melodies);

@@ -29,7 +29,6 @@ using Way = PracticeChoice::Way;
 // Bars as far as any piece goes: a loop outside the piece is typed, and refused by the
 // subject with its reason rather than cut short here without one.
 constexpr int LastTypedBar = 9999;
-constexpr int LongestPupilName = 100;
 // The first loop offered: four bars, as a passage usually is.
 constexpr int FirstLoopBars = 4;
 
@@ -87,7 +86,7 @@ void PracticePanel::build() {
 
   pupil_ = new QLineEdit;
   pupil_->setObjectName("practicePupil");
-  pupil_->setMaxLength(LongestPupilName);
+  pupil_->setMaxLength(PracticeMemory::LongestPupilName);
   pupil_->setPlaceholderText(QStringLiteral("freiwillig"));
 
   tempo_ = spinBox("practiceTempo", PracticeChoice::SlowestPercent, PracticeChoice::FastestPercent);
