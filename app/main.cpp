@@ -15,6 +15,7 @@
 #include "sound/instruments.h"
 #include "window/accessible_roles.h"
 #include "window/main_window.h"
+#include "window/practice_memory.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     core.choosePractice(practice);
   }
 
-  MainWindow window(core, errorBox);
+  MainWindow window(core, errorBox, defaultPracticeMemoryFile());
   if (choices.start == StartChoices::Start::Practice)
     window.echoResultLines(stdout);
   if (choices.melody)

@@ -82,9 +82,11 @@ constexpr Entry Practice[] = {
     {"Einzählen", "vor dem Spielen ein Takt Klicks, unter 60 Schlägen pro Minute zwei."},
     {"Metronom", "ein Klick auf jeden Schlag, der erste Schlag im Takt hervorgehoben. Einzählen "
                  "und Metronom sind beim Start aus."},
-    {"Mitspielen", "„Warten“: das Programm wartet auf jeden Ton (wie bisher). „Im Takt“: es hält "
-                   "das Tempo und sagt am Ende, was pünktlich, zu früh, zu spät, falsch oder "
-                   "ausgelassen war. Eingeschaltet wird das Mitspielen mit „Mitspielen“ im Menü."},
+    {"Mitspielen",
+     "„Warten“: das Programm wartet auf jeden Ton (wie bisher). „Im Takt“: es hält "
+     "das Tempo und sagt am Ende, was pünktlich, zu früh, zu spät, falsch oder "
+     "ausgelassen war. Das Kästchen „Mitspielen“ schaltet das Mitspielen ein und aus, wie "
+     "„Mitspielen“ im Menü."},
     {"Stimme", "was der Schüler spielt: rechte Hand, linke Hand, beide Hände oder eine Spur der "
                "MIDI-Datei. Den Rest spielt das Programm, oder er bleibt stumm mit „Den Rest "
                "nicht spielen“."},

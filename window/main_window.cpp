@@ -9,13 +9,13 @@
 #include "player/practice_result.h"
 #include "window/keyboard_panel.h"
 #include "window/lesson_offer.h"
+#include "window/practice_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
 #include "window/toolkit/popup_menu.h"
 #include "window/toolkit/track_bar.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -23,7 +23,8 @@
 
 namespace sonvirel {
 
-MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors) : core_(core), errors_(errors) {
+MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors, QString practiceFile)
+    : core_(core), errors_(errors), practiceMemory_(std::move(practiceFile)) {
   // Now rather than at the first key.
   learnStackLimit();
   buildLayout();
@@ -41,6 +42,7 @@ void MainWindow::onCreated() {
   core_.start();
   core_.chooseMelody(FirstMelody);
   melodyList_->setItemIndex(core_.melody());
+  onMelodyChosen();
 }
 
 void MainWindow::onFirstActivation() {
@@ -141,9 +143,11 @@ void MainWindow::onPassageChosen(const PracticeChoice::BarRange& passage) {
     QMessageBox::warning(this, "Sonvirel", QString::fromStdString(refusal->german));
     return;
   }
-  core_.setPractice(true);
-  if (QAction* playAlong = popupMenu_->findChild<QAction*>("playAlong"))
-    playAlong->setChecked(true);
+  playAlong(true);
+  if (PracticePanel* panel = PracticePanel::of(*this)) {
+    panel->showPiece();
+    panel->showPlayingAlong();
+  }
   onPlayStopClicked();
 }
 

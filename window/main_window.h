@@ -3,6 +3,8 @@
 #include "core/core_display.h"
 #include "player/opened_melody.h"
 #include "player/practice_choice.h"
+#include "window/practice_memory.h"
+#include "window/practice_subject.h"
 #include "window/toolkit/popup_menu.h"
 #include "window/toolkit/widget_guard.h"
 
@@ -27,12 +29,16 @@ class TrackBar;
 // GUI thread and may nest: every sounding note lets pending input run. Each control
 // keeps the name it has always had as its objectName; the add-ons (help, accessibility,
 // the computer keyboard) are handed the controls they need.
-class MainWindow final : public QWidget, public ErrorReportingWindow, private CoreDisplay {
+class MainWindow final : public QWidget,
+                         public ErrorReportingWindow,
+                         private CoreDisplay,
+                         private PracticeSubject {
   Q_OBJECT
 public:
   // Builds the controls, shows the core's choices and what it does from now on, then
-  // opens the port. A failure in a handler is reported to errors.
-  MainWindow(SoundCore& core, ErrorReporter& errors);
+  // opens the port. A failure in a handler is reported to errors. The practice choices
+  // are kept per piece in practiceFile (empty: kept nowhere).
+  MainWindow(SoundCore& core, ErrorReporter& errors, QString practiceFile);
   // Hides the window, then closes the port.
   ~MainWindow() override;
 
@@ -76,6 +82,17 @@ private:
   void openFile(const QString& path);
   // The offered passage: a loop of its bars in the practice choice, played along.
   void onPassageChosen(const PracticeChoice::BarRange& passage);
+  void onPracticeChosen();
+  // After another melody is chosen: its practice choice, and the panel shows it.
+  void onMelodyChosen();
+
+  // PracticeSubject, for the "Üben" panel
+  PracticePiece piece() override;
+  PracticeChoice choice() override;
+  std::optional<PracticeRefusal> choose(const PracticeChoice& choice) override;
+  bool playsAlong() override;
+  void playAlong(bool on) override;
+  PracticeSpeed speed() override;
 
   // CoreDisplay
   void showVolume(int volume) override;
@@ -108,6 +125,8 @@ private:
   bool lessonProblemShown_ = false; // once a run: the next passes fail alike
   std::FILE* echoResults_ = nullptr;
   QString lastFolder_; // of the file opened last
+  PracticeMemory practiceMemory_;
+  std::vector<QString> openedPaths_; // of the opened melodies, in the list's order
 };
 
 } // namespace sonvirel

@@ -17,8 +17,6 @@ namespace {
 
 // Far more than any number of pieces needs; a bigger file is not ours.
 constexpr qint64 MostBytes = 1 << 20;
-// A name or a track name longer than this is not one typed or read from a file.
-constexpr qsizetype LongestText = 200;
 
 void say(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 
@@ -32,8 +30,8 @@ std::optional<int> wholeNumber(const QJsonValue& value) {
   return static_cast<int>(number);
 }
 
-std::optional<std::string> shortText(const QJsonValue& value) {
-  if (!value.isString() || value.toString().size() > LongestText)
+std::optional<std::string> shortText(const QJsonValue& value, int longest) {
+  if (!value.isString() || value.toString().size() > longest)
     return std::nullopt;
   return value.toString().toStdString();
 }
@@ -87,8 +85,10 @@ std::optional<PracticeChoice> fromJson(const QJsonValue& value) {
   const std::optional<int> tempo = wholeNumber(entry.value("tempoPercent"));
   const std::optional<PracticeChoice::Way> way = valueOf(WayNames, entry.value("way"));
   const std::optional<PracticeChoice::Hand> hand = valueOf(HandNames, entry.value("hand"));
-  const std::optional<std::string> track = shortText(entry.value("track"));
-  const std::optional<std::string> pupil = shortText(entry.value("pupil"));
+  const std::optional<std::string> track =
+      shortText(entry.value("track"), PracticeMemory::LongestTrackName);
+  const std::optional<std::string> pupil =
+      shortText(entry.value("pupil"), PracticeMemory::LongestPupilName);
   if (!tempo || !way || !hand || !track || !pupil || !entry.value("countIn").isBool() ||
       !entry.value("metronome").isBool() || !entry.value("silentRest").isBool())
     return std::nullopt;
@@ -169,6 +169,8 @@ ReadPieces readPieces(const QString& file) {
 } // namespace
 
 std::optional<PracticeChoice> PracticeMemory::recall(const std::string& piece) const {
+  if (file_.isEmpty())
+    return std::nullopt;
   const QString key = QString::fromStdString(piece);
   const QJsonObject pieces = readPieces(file_).pieces;
   if (!pieces.contains(key))
@@ -181,6 +183,8 @@ std::optional<PracticeChoice> PracticeMemory::recall(const std::string& piece) c
 }
 
 bool PracticeMemory::remember(const std::string& piece, const PracticeChoice& choice) const {
+  if (file_.isEmpty())
+    return true;
   ReadPieces read = readPieces(file_);
   if (!read.usable)
     return false;

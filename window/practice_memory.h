@@ -16,6 +16,12 @@ namespace sonvirel {
 // whole or not at all, so a second running program loses nothing either.
 class PracticeMemory {
 public:
+  // The longest pupil's name the panel takes, and so the longest read back.
+  static constexpr int LongestPupilName = 100;
+  // A track name longer than this is not one a file gives.
+  static constexpr int LongestTrackName = 1000;
+
+  // Empty: kept nowhere, recalled from nowhere.
   explicit PracticeMemory(QString file) : file_(std::move(file)) {}
 
   std::optional<PracticeChoice> recall(const std::string& piece) const;

@@ -29,7 +29,6 @@ using Way = PracticeChoice::Way;
 // Bars as far as any piece goes: a loop outside the piece is typed, and refused by the
 // subject with its reason rather than cut short here without one.
 constexpr int LastTypedBar = 9999;
-constexpr int LongestPupilName = 100;
 // The first loop offered: four bars, as a passage usually is.
 constexpr int FirstLoopBars = 4;
 
@@ -38,6 +37,9 @@ QString fromUtf8(const std::string& text) { return QString::fromStdString(text);
 QLabel* buddyLabel(const QString& caption, QWidget* buddy) {
   auto* label = new QLabel(caption);
   label->setBuddy(buddy);
+  // Drawn, the text with its mnemonic came out a pixel or two wider than measured, and
+  // lost half its last letter.
+  label->setMinimumWidth(label->sizeHint().width() + 4);
   return label;
 }
 
@@ -51,6 +53,8 @@ QSpinBox* spinBox(const char* name, int min, int max) {
   auto* box = new QSpinBox;
   box->setObjectName(name);
   box->setRange(min, max);
+  // As wide as its numbers, not the panel.
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return box;
 }
 
@@ -76,10 +80,13 @@ void PracticePanel::build() {
   pieceLine_ = new QLabel;
   pieceLine_->setObjectName("practicePiece");
   pieceLine_->setWordWrap(true);
+  QFont bold = pieceLine_->font();
+  bold.setBold(true);
+  pieceLine_->setFont(bold);
 
   pupil_ = new QLineEdit;
   pupil_->setObjectName("practicePupil");
-  pupil_->setMaxLength(LongestPupilName);
+  pupil_->setMaxLength(PracticeMemory::LongestPupilName);
   pupil_->setPlaceholderText(QStringLiteral("freiwillig"));
 
   tempo_ = spinBox("practiceTempo", PracticeChoice::SlowestPercent, PracticeChoice::FastestPercent);
@@ -87,8 +94,6 @@ void PracticePanel::build() {
   tempo_->setSingleStep(5);
   speed_ = new QLabel;
   speed_->setObjectName("practiceSpeed");
-  connect(tempo_, &QSpinBox::valueChanged, this,
-          [this] { guardedIn(*this, [this] { showSpeed(); }); });
 
   loop_ = checkBox("practiceLoop", QStringLiteral("Takte wiederholen, bis „Stop“"));
   loopFrom_ = spinBox("practiceLoopFrom", 0, LastTypedBar);
@@ -103,19 +108,22 @@ void PracticePanel::build() {
   loopBars->addStretch();
 
   countIn_ = checkBox("practiceCountIn",
-                      QStringLiteral("Einzählen: ein Takt Klicks vorweg (unter 60 Schlägen pro "
-                                     "Minute zwei)"));
+                      QStringLiteral("ein Takt Klicks vorweg (unter 60 Schlägen pro Minute zwei)"));
   metronome_ =
-      checkBox("practiceMetronome", QStringLiteral("Metronom: ein Klick auf jeden Schlag, der "
-                                                   "erste im Takt hervorgehoben"));
+      checkBox("practiceMetronome",
+               QStringLiteral("ein Klick auf jeden Schlag, der erste im Takt hervorgehoben"));
 
-  auto* wayBox = new QGroupBox(QStringLiteral("Mitspielen („Mitspielen“ im Menü)"));
+  // The same switch as "Mitspielen" in the menu, here too: where the ways are, it is found.
+  auto* wayBox = new QGroupBox(QStringLiteral("Mitspielen: der Schüler spielt seine Stimme"));
   wayBox->setObjectName("practiceWay");
+  wayBox->setCheckable(true);
+  // Qt leaves a group box out of the Tab order even where it has a check box.
+  wayBox->setFocusPolicy(Qt::StrongFocus);
+  playAlong_ = wayBox;
   auto* waiting = new QRadioButton(QStringLiteral("Warten: das Programm wartet auf jeden Ton"));
   waiting->setObjectName("practiceWaiting");
   auto* inTime = new QRadioButton(
-      QStringLiteral("Im Takt: das Programm hält das Tempo und sagt, was pünktlich, zu früh, zu "
-                     "spät, falsch oder ausgelassen war"));
+      QStringLiteral("Im Takt: das Programm hält das Tempo und bewertet jeden Ton"));
   inTime->setObjectName("practiceInTime");
   way_ = new QButtonGroup(this);
   way_->addButton(waiting, static_cast<int>(Way::Waiting));
@@ -147,7 +155,7 @@ void PracticePanel::build() {
   form->addRow(QString(), loopBars);
   form->addRow(buddyLabel(QStringLiteral("&Einzählen"), countIn_), countIn_);
   form->addRow(buddyLabel(QStringLiteral("&Metronom"), metronome_), metronome_);
-  form->addRow(buddyLabel(QStringLiteral("&Stimme"), part_), part_);
+  form->addRow(buddyLabel(QStringLiteral("St&imme"), part_), part_);
   form->addRow(QString(), silentRest_);
 
   auto* buttons = new QHBoxLayout;
@@ -163,9 +171,9 @@ void PracticePanel::build() {
   layout->addLayout(buttons);
 
   // Down the panel as it reads.
-  QWidget* const tabOrder[] = {pupil_,   tempo_,     loop_, loopFrom_,   loopTo_,
-                               countIn_, metronome_, part_, silentRest_, waiting,
-                               inTime,   apply_,     close};
+  QWidget* const tabOrder[] = {pupil_,   tempo_,     loop_,  loopFrom_,   loopTo_,
+                               countIn_, metronome_, part_,  silentRest_, playAlong_,
+                               waiting,  inTime,     apply_, close};
   for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
     QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
@@ -206,6 +214,7 @@ void PracticePanel::showChoice(const PracticeChoice& choice) {
                                         : part_->findData(static_cast<int>(choice.hand));
   part_->setCurrentIndex(std::max(part, 0));
   silentRest_->setChecked(choice.silentRest);
+  showPlayingAlong();
   showLoopEnabled();
   showSpeed();
 }
@@ -231,8 +240,8 @@ PracticeChoice PracticePanel::fieldsChoice() const {
 }
 
 void PracticePanel::showSpeed() {
-  const PracticeSpeedShown speed = subject_.speed(fieldsChoice());
-  speed_->setText(QStringLiteral("ergibt %1 Schläge pro Minute, %2 % des eigenen Tempos")
+  const PracticeSpeed speed = subject_.speed();
+  speed_->setText(QStringLiteral("Jetzt: %1 Schläge pro Minute, %2 % des eigenen Tempos")
                       .arg(std::lround(speed.beatsPerMinute))
                       .arg(speed.percentOfOwn));
 }
@@ -245,14 +254,17 @@ void PracticePanel::showLoopEnabled() {
 
 void PracticePanel::onApply() {
   const PracticeChoice choice = fieldsChoice();
-  if (const std::optional<std::string> refusal = subject_.choose(choice)) {
+  if (const std::optional<PracticeRefusal> refusal = subject_.choose(choice)) {
     showChoice(subject_.choice());
-    errorReporterFor(*this).report(fromUtf8(*refusal));
+    errorReporterFor(*this).report(fromUtf8(refusal->german));
     return;
   }
   memory_.remember(piece_.key, choice);
+  subject_.playAlong(playAlong_->isChecked());
   showSpeed();
 }
+
+void PracticePanel::showPlayingAlong() { playAlong_->setChecked(subject_.playsAlong()); }
 
 // Esc and Enter reach here from every field, which leave them to their window (a
 // default button would take Enter in a dialog alone). The main window's own Esc, which
@@ -292,11 +304,11 @@ PracticePanel& PracticePanel::showFor(QWidget& owner, PracticeSubject& subject,
 void recallPractice(PracticeSubject& subject, const PracticeMemory& memory) {
   const PracticePiece piece = subject.piece();
   if (std::optional<PracticeChoice> remembered = memory.recall(piece.key)) {
-    const std::optional<std::string> refusal = subject.choose(*remembered);
+    const std::optional<PracticeRefusal> refusal = subject.choose(*remembered);
     if (!refusal)
       return;
     std::fprintf(stderr, "Sonvirel does not use the practice choice kept for %s: %s\n",
-                 piece.key.c_str(), refusal->c_str());
+                 piece.key.c_str(), refusal->english.c_str());
   }
   PracticeChoice first;
   first.pupil = subject.choice().pupil;

@@ -7,6 +7,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,10 @@ public:
 
   // The subject's piece and choice, as they are now: after another piece is chosen.
   void showPiece();
+  // The speed in effect: after the tone length changed.
+  void showSpeed();
+  // Whether it plays along: after "Mitspielen" in the menu.
+  void showPlayingAlong();
   // The choice as the fields stand.
   PracticeChoice fieldsChoice() const;
 
@@ -44,7 +49,6 @@ private:
   PracticePanel(QWidget& owner, PracticeSubject& subject, const PracticeMemory& memory);
   void build();
   void showChoice(const PracticeChoice& choice);
-  void showSpeed();
   void showLoopEnabled();
   void onApply();
 
@@ -61,6 +65,7 @@ private:
   QSpinBox* loopTo_ = nullptr;
   QCheckBox* countIn_ = nullptr;
   QCheckBox* metronome_ = nullptr;
+  QGroupBox* playAlong_ = nullptr;
   QButtonGroup* way_ = nullptr;
   QComboBox* part_ = nullptr;
   QCheckBox* silentRest_ = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "player/practice_check.h"
 #include "player/practice_choice.h"
+#include "player/practice_speed.h"
 
 #include <optional>
 #include <string>
@@ -19,21 +21,19 @@ struct PracticePiece {
   bool hasBars() const { return lastBar >= firstBar; }
 };
 
-// The speed a choice plays at, with the tone length on top.
-struct PracticeSpeedShown {
-  double beatsPerMinute = 0;
-  int percentOfOwn = 100;
-};
-
 // Where the panel reads the piece and sends the choice: the core, behind the window.
 class PracticeSubject {
 public:
   virtual ~PracticeSubject() = default;
   virtual PracticePiece piece() = 0;
   virtual PracticeChoice choice() = 0;
-  // The German reason where the choice is refused; the choice in effect then stays.
-  virtual std::optional<std::string> choose(const PracticeChoice& choice) = 0;
-  virtual PracticeSpeedShown speed(const PracticeChoice& choice) = 0;
+  // Why the choice is refused; the choice in effect then stays.
+  virtual std::optional<PracticeRefusal> choose(const PracticeChoice& choice) = 0;
+  // Whether "Melodie spielen" plays along with the pupil ("Mitspielen").
+  virtual bool playsAlong() = 0;
+  virtual void playAlong(bool on) = 0;
+  // The speed the piece plays at with the choice in effect and the tone length.
+  virtual PracticeSpeed speed() = 0;
 };
 
 } // namespace sonvirel

@@ -49,7 +49,8 @@ std::vector<double> onsets(const std::vector<float>& samples) {
   std::vector<double> found;
   std::size_t last = 0;
   for (std::size_t i = 10; i < levels.size(); ++i) {
-    const double before = *std::max_element(levels.begin() + long(i - 10), levels.begin() + long(i));
+    const double before =
+        *std::max_element(levels.begin() + long(i - 10), levels.begin() + long(i));
     if (levels[i] > 3 * Silence && levels[i] > 4 * before && (found.empty() || i - last > 75)) {
       found.push_back(static_cast<double>(i * Block) * 1000 / SinkRecorder::Rate);
       last = i;
@@ -148,12 +149,12 @@ private slots:
       QVERIFY2(std::fabs(at[4 + n] - expected) < 20,
                qPrintable(QString("note %1 of the loop is off:%2").arg(n).arg(list)));
       const auto start = static_cast<std::size_t>((at[4 + n] + 60) * SinkRecorder::Rate / 1000);
-      const double hz =
-          medianPitch(slice(heard.left, start, std::size_t(0.3 * SinkRecorder::Rate)),
-                      SinkRecorder::Rate);
+      const double hz = medianPitch(slice(heard.left, start, std::size_t(0.3 * SinkRecorder::Rate)),
+                                    SinkRecorder::Rate);
       const double wanted = n % 2 == 0 ? 329.63 : 392.0;
-      QVERIFY2(std::fabs(hz / wanted - 1) < 0.02,
-               qPrintable(QString("note %1 of the loop: %2 Hz, not %3").arg(n).arg(hz).arg(wanted)));
+      QVERIFY2(
+          std::fabs(hz / wanted - 1) < 0.02,
+          qPrintable(QString("note %1 of the loop: %2 Hz, not %3").arg(n).arg(hz).arg(wanted)));
     }
   }
 

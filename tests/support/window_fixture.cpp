@@ -17,7 +17,7 @@ WindowFixture::WindowFixture(QString melodyFolder) : melodyFolder_(std::move(mel
 
 void WindowFixture::start() {
   core = std::make_unique<SoundCore>(midi, waits, melodyFolder_, &input);
-  window = std::make_unique<MainWindow>(*core, *this);
+  window = std::make_unique<MainWindow>(*core, *this, practiceFile());
 }
 
 void WindowFixture::restart() {

@@ -10,6 +10,7 @@
 #include "window/probe/main_window_probe.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace sonvirel::test {
@@ -46,6 +47,10 @@ public:
   FakeWaits waits{log};
   FakeMidiInputs input{log};
   QStringList errors;
+  // Where the window keeps the practice choices: a folder of this fixture's own, kept
+  // over a restart as the user's is.
+  QTemporaryDir practiceHome;
+  QString practiceFile() const { return practiceHome.filePath("practice.json"); }
   std::unique_ptr<SoundCore> core;
   std::unique_ptr<MainWindow> window;
   // The window's controls, found for the test.

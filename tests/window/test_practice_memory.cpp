@@ -70,6 +70,10 @@ private slots:
     QTest::newRow("the first choice") << PracticeChoice{};
     QTest::newRow("a slow loop with count-in and a name") << looping();
     QTest::newRow("a track in time, the rest silent") << tracked();
+    PracticeChoice longest = tracked();
+    longest.pupil = std::string(PracticeMemory::LongestPupilName, 'x');
+    longest.track = std::string(PracticeMemory::LongestTrackName, 'y');
+    QTest::newRow("the longest name and track name") << longest;
   }
   void eachChoiceReadsBackAsKept() {
     QFETCH(PracticeChoice, choice);
@@ -118,7 +122,10 @@ private slots:
     QTest::newRow("a way there is not") << with("way", 1);
     QTest::newRow("a loop of one bar") << with("loop", QJsonArray{5});
     QTest::newRow("a loop of text") << with("loop", "5-8");
-    QTest::newRow("a name far too long") << with("pupil", QString(500, 'x'));
+    QTest::newRow("a name longer than the panel takes")
+        << with("pupil", QString(PracticeMemory::LongestPupilName + 1, 'x'));
+    QTest::newRow("a track name far too long")
+        << with("track", QString(PracticeMemory::LongestTrackName + 1, 'x'));
   }
   void anEntryThatDoesNotReadIsNotUsedAndStays() {
     QFETCH(QJsonValue, entry);

@@ -55,24 +55,31 @@ public:
   explicit FakeSubject(CallLog& log) : log_(log) {}
   PracticePiece piece() override { return thePiece; }
   PracticeChoice choice() override { return inEffect; }
-  std::optional<std::string> choose(const PracticeChoice& c) override {
+  std::optional<PracticeRefusal> choose(const PracticeChoice& c) override {
     log_.add("choose " + described(c));
     if (c.loop && (c.loop->from < thePiece.firstBar || c.loop->to > thePiece.lastBar))
-      return "outside";
+      return PracticeRefusal{"outside", "-"};
     if (c.loop && c.loop->from > c.loop->to)
-      return "reversed";
+      return PracticeRefusal{"reversed", "-"};
     if (c.hand == PracticeChoice::Hand::Track &&
         std::find(thePiece.tracks.begin(), thePiece.tracks.end(), c.track) == thePiece.tracks.end())
-      return "no such track";
+      return PracticeRefusal{"no such track", "-"};
     inEffect = c;
     return std::nullopt;
   }
-  PracticeSpeedShown speed(const PracticeChoice& c) override {
-    return {120.0 * c.tempoPercent / 100, c.tempoPercent};
+  bool playsAlong() override { return along; }
+  void playAlong(bool on) override {
+    if (on != along)
+      log_.add(on ? "play along" : "play alone");
+    along = on;
+  }
+  PracticeSpeed speed() override {
+    return {120.0 * inEffect.tempoPercent / 100, inEffect.tempoPercent};
   }
 
   PracticePiece thePiece{"file:/songs/minuet.mid", "Menuett G-Dur", 1, 16, {"Rechts", "Links"}};
   PracticeChoice inEffect;
+  bool along = true;
 
 private:
   CallLog& log_;
@@ -187,19 +194,23 @@ private slots:
     QVERIFY(!p.control<QCheckBox>("practiceLoop")->isEnabled());
   }
 
-  // The speed comes from the subject, for the tempo as it stands in the field.
-  void theSpeedFollowsTheTempoField() {
+  // The speed comes from the subject, for the choice in effect.
+  void theSpeedIsTheOneInEffect() {
     PanelFixture p;
     QLabel* speed = p.control<QLabel>("practiceSpeed");
-    QCOMPARE(speed->text(), QStringLiteral("ergibt 120 Schläge pro Minute, 100 % des eigenen "
-                                           "Tempos"));
+    QCOMPARE(speed->text(),
+             QStringLiteral("Jetzt: 120 Schläge pro Minute, 100 % des eigenen Tempos"));
     QSpinBox* tempo = p.control<QSpinBox>("practiceTempo");
     QCOMPARE(tempo->minimum(), 25);
     QCOMPARE(tempo->maximum(), 200);
     QTest::keyClick(tempo, Qt::Key_Down); // steps of 5
-    QCOMPARE(speed->text(), QStringLiteral("ergibt 114 Schläge pro Minute, 95 % des eigenen "
-                                           "Tempos"));
+    QTest::keyClick(tempo, Qt::Key_Down);
     QCOMPARE(p.f.take(), QStringList()); // nothing chosen before "Übernehmen"
+    QVERIFY(speed->text().startsWith(QStringLiteral("Jetzt: 120 ")));
+    p.apply();
+    QCOMPARE(p.f.take(), QStringList{"choose tempo 90 waiting right"});
+    QCOMPARE(speed->text(),
+             QStringLiteral("Jetzt: 108 Schläge pro Minute, 90 % des eigenen Tempos"));
   }
 
   void aRefusedChoiceIsReportedAndThePreviousStays_data() {
@@ -287,7 +298,7 @@ private slots:
     p.control<QCheckBox>("practiceLoop")->setChecked(true);
     p.control<QLineEdit>("practicePupil")->setFocus();
     QStringList names;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
       QWidget* focus = QApplication::focusWidget();
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(focus);
       // On Linux a combo box reads its entry as its name; its label comes as a relation.
@@ -300,11 +311,11 @@ private slots:
       }
       QTest::keyClick(focus, Qt::Key_Tab);
     }
-    QCOMPARE(names,
-             QStringList({"Name", "Tempo in Prozent", "Schleife", "Schleife von Takt",
-                          "Schleife bis Takt", QStringLiteral("Einzählen"), "Metronom",
-                          QStringLiteral("Stimme des Schülers"), "Den Rest nicht spielen", "Warten",
-                          QStringLiteral("Übernehmen"), QStringLiteral("Schließen")}));
+    QCOMPARE(names, QStringList({"Name", "Tempo in Prozent", "Schleife", "Schleife von Takt",
+                                 "Schleife bis Takt", QStringLiteral("Einzählen"), "Metronom",
+                                 QStringLiteral("Stimme des Schülers"), "Den Rest nicht spielen",
+                                 "Mitspielen", "Warten", QStringLiteral("Übernehmen"),
+                                 QStringLiteral("Schließen")}));
   }
 };
 
