@@ -98,6 +98,8 @@ constexpr Entry Practice[] = {
 constexpr Entry Keys[] = {
     {"F1", "öffnet diese Hilfe."},
     {"Strg+U", "öffnet das Fenster „Üben“; Esc schließt es."},
+    {"F4", "übt nach dem Mitspielen die angebotenen Takte („Takte 7–8 üben?“) in der Schleife."},
+    {"Strg+H", "öffnet den „Übungsverlauf“ des gewählten Stücks; Esc schließt ihn."},
     {"Esc", "beendet im Hauptfenster das Programm; hier schließt es nur die Hilfe."},
     {"F2, F3", "eine Oktave tiefer oder höher beim Spielen mit der Computertastatur."},
     {"Tab", "geht von Bedienelement zu Bedienelement, zuletzt zur Klaviatur."},
@@ -121,7 +123,10 @@ constexpr Entry Options[] = {
               "nicht öffnen, endet das Programm mit einer Zeile, die den Grund nennt."},
     {"--play", "spielt die Melodie gleich nach dem Start."},
     {"--practice", "startet die Melodie zum Mitspielen: das Programm wartet auf jeden ihrer "
-                   "Töne."},
+                   "Töne; jede Ergebniszeile steht auch auf der Standardausgabe."},
+    {"--pupil NAME", "der Name des Schülers, der mit jeder Übung im Übungsverlauf steht."},
+    {"--history", "zeigt die Übungen aus dem Übungsverlauf als Tabelle (die von DATEI, sonst "
+                  "alle; mit --pupil nur die des Schülers) und endet."},
     {"-h, --help", "zeigt die Optionen und endet."},
     {"-v, --version", "zeigt die Version und endet."},
 };

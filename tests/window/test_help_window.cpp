@@ -160,6 +160,11 @@ private slots:
                                  "DATEI",
                                  "--play",
                                  "--practice",
+                                 "--pupil NAME",
+                                 "--history",
+                                 "F4",
+                                 "Strg+H",
+                                 "Übungsverlauf",
                                  "-h, --help",
                                  "-v, --version",
                                  "man sonvirel"})
