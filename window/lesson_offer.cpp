@@ -8,7 +8,6 @@ LessonOffer::LessonOffer(QWidget& keyboardPanel,
                          std::function<void(PracticeChoice::BarRange)> practise)
     : QPushButton(&keyboardPanel) {
   setObjectName("lessonOffer");
-  setShortcut(QKeySequence(Key));
   // Out of the Tab order's way of the keys, but reached by its key and a screen reader.
   setFocusPolicy(Qt::ClickFocus);
   hide();
@@ -29,6 +28,8 @@ void LessonOffer::offer(const std::optional<PracticeChoice::BarRange>& passage) 
   }
   const QString text = QString::fromStdString(passageOfferText(*passage));
   setText(text);
+  // After the text, which sets a button's shortcut from its mnemonic.
+  setShortcut(QKeySequence(Key));
   setAccessibleName(text);
   setAccessibleDescription("F4: die Takte in der Schleife mitspielen");
   adjustSize();

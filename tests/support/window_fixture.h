@@ -21,7 +21,8 @@ namespace sonvirel::test {
 // desktop. The melody scripts come from melodyFolder (empty: the built-in ones).
 class WindowFixture final : public ErrorReporter {
 public:
-  explicit WindowFixture(QString melodyFolder = {});
+  // With a record, the core keeps each pass of a play-along in it.
+  explicit WindowFixture(QString melodyFolder = {}, const LessonRecord* record = nullptr);
   ~WindowFixture() override;
 
   // Shows the window and waits for its first activation; returns the log and clears it.
@@ -66,6 +67,7 @@ private:
   void start();
 
   const QString melodyFolder_;
+  const LessonRecord* record_;
 };
 
 } // namespace sonvirel::test
