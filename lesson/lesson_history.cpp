@@ -30,7 +30,7 @@ std::string barsText(const LessonPass& pass) {
 std::string mistakesText(const std::vector<BarMistakes>& mistakes) {
   std::string text;
   for (const BarMistakes& m : mistakes)
-    text += (text.empty() ? "" : ", ") +
+    text += std::string(text.empty() ? "" : ", ") +
             (m.bar == 0 ? std::string("Auftakt") : std::to_string(m.bar)) +
             (m.count > 1 ? " (" + std::to_string(m.count) + ")" : "");
   return text.empty() ? "\u2013" : text;

@@ -102,15 +102,17 @@ std::string LessonRecord::append(const LessonPass& pass) const {
     return notSaved(errno, path);
   std::string text;
   if (status.st_size == 0) {
-    text = std::string(RecordHeader) + "\n";
+    text.append(RecordHeader);
+    text.push_back('\n');
   } else {
     char last = '\n';
     if (::pread(file.fd(), &last, 1, status.st_size - 1) != 1)
       return notSaved(errno, path);
     if (last != '\n')
-      text = "\n"; // a line cut short stays as it is, on its own
+      text.push_back('\n'); // a line cut short stays as it is, on its own
   }
-  text += recordLine(pass) + "\n";
+  text += recordLine(pass);
+  text += '\n';
   if (const int failed = appendAll(file.fd(), text, status.st_size))
     return notSaved(failed, path);
   return {};

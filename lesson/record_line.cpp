@@ -30,8 +30,13 @@ std::string quoted(const std::string& field) {
 
 std::string mistakesField(const std::vector<BarMistakes>& mistakes) {
   std::string text;
-  for (const BarMistakes& m : mistakes)
-    text += (text.empty() ? "" : " ") + std::to_string(m.bar) + ":" + std::to_string(m.count);
+  for (const BarMistakes& m : mistakes) {
+    if (!text.empty())
+      text += ' ';
+    text += std::to_string(m.bar);
+    text += ':';
+    text += std::to_string(m.count);
+  }
   return text;
 }
 
@@ -197,8 +202,11 @@ std::string recordLine(const LessonPass& pass) {
                                       std::to_string(pass.ms),
                                       mistakesField(pass.mistakes)};
   std::string line;
-  for (std::size_t i = 0; i < Fields; ++i)
-    line += (i ? "," : "") + quoted(fields[i]);
+  for (std::size_t i = 0; i < Fields; ++i) {
+    if (i > 0)
+      line += ',';
+    line += quoted(fields[i]);
+  }
   return line;
 }
 
