@@ -304,6 +304,10 @@ PracticePanel& PracticePanel::showFor(QWidget& owner, PracticeSubject& subject,
 void recallPractice(PracticeSubject& subject, const PracticeMemory& memory) {
   const PracticePiece piece = subject.piece();
   if (std::optional<PracticeChoice> remembered = memory.recall(piece.key)) {
+    // The pupil at the keys stays: the lesson record keeps each pass under this name,
+    // whoever practised the piece last. The kept name serves only where none is set.
+    if (const std::string& pupil = subject.choice().pupil; !pupil.empty())
+      remembered->pupil = pupil;
     const std::optional<PracticeRefusal> refusal = subject.choose(*remembered);
     if (!refusal)
       return;

@@ -10,14 +10,17 @@
 #include "window/history_chart.h"
 #include "window/history_window.h"
 #include "window/lesson_offer.h"
+#include "window/practice_panel.h"
 #include "window/toolkit/key_shape.h"
 #include "window/toolkit/popup_menu.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace sonvirel;
@@ -158,6 +161,27 @@ private slots:
              "Datei (" +
                  notAFolder + ").");
     QVERIFY(f.errors.isEmpty());
+  }
+
+  // Several pupils on one computer: the name set stays when another piece is chosen, even
+  // one that another pupil practised last, so each pass is kept under the right name.
+  void thePupilStaysFromPieceToPiece() {
+    WindowFixture f(files->path());
+    f.activate();
+    const auto setPupil = [&f](const QString& name) {
+      f.w().popupMenu()->item("practiceOpen")->action->trigger();
+      auto* panel = f.window->findChild<PracticePanel*>("practicePanel");
+      QVERIFY(panel);
+      panel->findChild<QLineEdit*>("practicePupil")->setText(name);
+      f.click(panel->findChild<QPushButton*>("practiceApply"));
+    };
+    f.chooseMelody(0);
+    setPupil("Anna");
+    f.chooseMelody(1);
+    QCOMPARE(f.core->practiceChoice().pupil, std::string("Anna"));
+    setPupil("Ben");
+    f.chooseMelody(0); // Anna's piece, as the memory keeps it
+    QCOMPARE(f.core->practiceChoice().pupil, std::string("Ben"));
   }
 
   void theHistoryWindow() {
