@@ -135,6 +135,11 @@ void HistoryWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+HistoryWindow* HistoryWindow::shownOf(QWidget& owner) {
+  auto* history = owner.findChild<HistoryWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  return history && history->isVisible() ? history : nullptr;
+}
+
 HistoryWindow& HistoryWindow::showFor(QWidget& owner, const LessonRecord& record,
                                       const PieceIdentity& piece) {
   auto* history = owner.findChild<HistoryWindow*>(QString(), Qt::FindDirectChildrenOnly);

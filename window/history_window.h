@@ -27,6 +27,11 @@ public:
   static HistoryWindow& showFor(QWidget& owner, const LessonRecord& record,
                                 const PieceIdentity& piece);
 
+  // The owner's history window where it is shown, else null.
+  static HistoryWindow* shownOf(QWidget& owner);
+  // Reads the record afresh for the piece, as it stands: after a pass was kept.
+  void showPiece(const PieceIdentity& piece) { readRecord(piece); }
+
   HistoryChart* chart() const { return chart_; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "platform/window_activation.h"
 #include "player/melodies.h"
 #include "player/practice_result.h"
+#include "window/history_window.h"
 #include "window/keyboard_panel.h"
 #include "window/lesson_offer.h"
 #include "window/practice_panel.h"
@@ -119,6 +120,17 @@ void MainWindow::showPracticeResult(const PracticeResult& result) {
     std::fflush(echoResults_);
   }
   lessonOffer_->offer(passageToPractise(mistakesByBar(result)));
+  // The core keeps the pass once it is shown; an open history shows it then.
+  if (HistoryWindow::shownOf(*this))
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          guarded(errors_, [this] {
+            if (HistoryWindow* history = HistoryWindow::shownOf(*this))
+              history->showPiece(core_.chosenPiece());
+          });
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::showLessonProblem(const std::string& problem) {

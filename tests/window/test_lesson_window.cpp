@@ -258,6 +258,12 @@ private slots:
     pupil->setCurrentIndex(pupil->findText("Ohne Namen"));
     QCOMPARE(bars->item(0)->text(), QString("Keine Fehler aufgezeichnet."));
 
+    // A pass played while it is open shows at once, with its mistake in bar 2.
+    pupil->setCurrentIndex(pupil->findText("Alle"));
+    f.core->setPractice(true);
+    playWithAMistake(f);
+    QTRY_COMPARE(bars->item(1)->text(), QString("Takt 2: in 2 Übungen falsch, 2 Fehler insgesamt"));
+
     // Opened again it reads the record afresh, keeps the pupil, and says the damage no more.
     pupil->setCurrentIndex(pupil->findText("Anna"));
     QTest::keyClick(history, Qt::Key_Escape);
