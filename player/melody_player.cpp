@@ -158,12 +158,8 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
   if (script.empty())
     return piDigitsTune();
   // Not into lines_: a playing script reads them while the panel asks for bars.
-  Tune tune = scriptTune(scriptLines(script), toneLengthMs);
+  Tune tune = builtinMelodyTune(script, scriptLines(script), toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
-  double endMs = 0;
-  for (const TuneNote& n : tune.notes)
-    endMs = std::max(endMs, n.startMs + n.lengthMs);
-  tune.bars = builtinMelodyBars(script, toneLengthMs, endMs);
   return tune;
 }
 
