@@ -224,9 +224,14 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
   std::optional<PracticeResult> result;
   for (;;) {
+    // A pass that takes no time (a passage without notes, nothing counted in) would
+    // turn over and over without a pause: it is played once.
+    const std::int64_t passStart = parts_.waits.nowMs();
+    const bool once = !choice.loop || (passage.notes.empty() && !choice.countIn &&
+                                       choice.way == PracticeChoice::Way::Waiting);
     if (choice.way == PracticeChoice::Way::InTime) {
       result = playInTime(tune, choice, pupilNotesFor(tune, choice));
-      if (!result || !choice.loop)
+      if (!result || once || parts_.waits.nowMs() == passStart)
         break;
       parts_.display.showPracticeResult(*result);
       result.reset();
@@ -239,7 +244,7 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
         break;
     }
     result = playAlong_.run(passage, pupil);
-    if (!result || !choice.loop)
+    if (!result || once)
       break;
     // Each pass says how it went; the next one starts at once.
     parts_.display.showPracticeResult(*result);
@@ -287,12 +292,19 @@ std::optional<PracticeResult> MelodyPlayer::playInTime(const Tune& tune,
 }
 
 PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {
-  // Chosen for another melody: a loop this one has not is left out.
+  // Chosen for another melody: a loop or a track this one has not is left out.
   PracticeChoice choice = choice_;
   PracticeChoice loopOnly;
   loopOnly.loop = choice.loop;
   if (choice.loop && practiceRefusal(loopOnly, tune))
     choice.loop.reset();
+  PracticeChoice trackOnly;
+  trackOnly.hand = choice.hand;
+  trackOnly.track = choice.track;
+  if (practiceRefusal(trackOnly, tune)) {
+    choice.hand = PracticeChoice::Hand::Right;
+    choice.track.clear();
+  }
   return choice;
 }
 
