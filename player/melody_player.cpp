@@ -48,7 +48,7 @@ private:
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
     : parts_(parts), melodyFolder_(std::move(melodyFolder)),
-      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}),
+      playAlong_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}),
       inTime_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
@@ -212,6 +212,7 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
 std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const Tune tune = tuneOf(entry, tempo_.baseDuration);
   parts_.settings.applyInstrument();
+  playAlong_.keepBeat({});
   if (choice_ == PracticeChoice{}) {
     std::optional<PracticeResult> result = playAlong_.run(tune);
     if (!result)
@@ -222,6 +223,10 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   std::vector<bool> pupil = pupilNotesFor(tune, choice);
   const Tune passage = passageTune(tune, choice, pupil);
   const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
+  if (choice.metronome) {
+    const Pulse pulse = pulseAt(passage, 0, tempo_.baseDuration * 100.0 / choice.tempoPercent);
+    playAlong_.keepBeat({pulse.beatMs, pulse.beatsPerBar, pulse.barLines});
+  }
   std::optional<PracticeResult> result;
   for (;;) {
     // A pass that takes no time (a passage without notes, nothing counted in) would
