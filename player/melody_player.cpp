@@ -217,6 +217,8 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
     std::optional<PracticeResult> result = playAlong_.run(tune);
     if (!result)
       silenceEveryKey();
+    if (!tune.controls.empty())
+      releasePedalsAndClicks(parts_.port);
     return result;
   }
   const PracticeChoice choice = fittedChoice(tune);

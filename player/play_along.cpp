@@ -47,6 +47,9 @@ void PlayAlong::prepare(const Tune& tune, const std::vector<bool>& pupil) {
     if (std::find(keys.begin(), keys.end(), n.note) == keys.end())
       keys.push_back(n.note);
   }
+  // The file's pedals go with the program's notes; one at the pupil's note waits for it.
+  for (const TuneControl& c : tune.controls)
+    soundings_.push_back({c.atMs, true, c.controller, c.value, true});
   // In time; at one time the ends before the starts, so that a repeated note is struck
   // again.
   std::stable_sort(soundings_.begin(), soundings_.end(), [](const Sounding& a, const Sounding& b) {
@@ -108,7 +111,9 @@ bool PlayAlong::soundDue() {
       continue;
     if (nextSounding_ < soundings_.size() && isDue(soundings_[nextSounding_], tuneMs(now))) {
       const Sounding s = soundings_[nextSounding_++];
-      if (s.on)
+      if (s.pedal)
+        parts_.port.send({ShortMessage::ControlChange, s.note, s.velocity});
+      else if (s.on)
         parts_.sounder.noteOn(s.note, s.velocity);
       else
         parts_.sounder.noteOff(s.note, NoteSounder::Velocity);

@@ -65,8 +65,9 @@ private:
   struct Sounding {
     double atMs;
     bool on;
-    NoteNumber note;
-    std::uint8_t velocity;
+    NoteNumber note;       // a pedal's controller, with pedal
+    std::uint8_t velocity; // a pedal's value, with pedal
+    bool pedal = false;
   };
   struct Step {
     double onsetMs;

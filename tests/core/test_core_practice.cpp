@@ -282,7 +282,7 @@ private slots:
   }
 
   // The metronome beside a play-along that waits keeps the clock's beat while the tune
-  // waits for the pupil; each pass starts it on its bar line.
+  // waits for the pupil.
   void aWaitingPlayAlongKeepsTheBeat() {
     TestFiles files;
     CoreFixture f;
@@ -298,7 +298,8 @@ private slots:
       f.core->pressNote(static_cast<NoteNumber>(note), 100);
       f.core->releaseNote(static_cast<NoteNumber>(note));
     };
-    // Bar 5 holds C4 and D4; the pupil comes in late and the beat goes on.
+    // Bar 5 holds C4 and D4, and its pedal goes up 900 ms after D4's moment: the pass
+    // lasts until then. The pupil comes in late and the beat goes on.
     f.waits.inputAt(1200, [&] { key(60); });
     f.waits.inputAt(1700, [&] { key(62); });
     f.waits.inputAt(2100, [&] { f.core->playOrStopMelody(); });
@@ -310,7 +311,14 @@ private slots:
             << QString("@%1 %2").arg(f.waits.nowMs()).arg(sent.contains(" 4C ") ? "bar" : "beat");
     };
     f.playOrStop();
-    QCOMPARE(clicks, (QStringList{"@0 bar", "@500 beat", "@1000 beat", "@1500 beat", "@1700 bar"}));
+    QCOMPARE(clicks, (QStringList{"@0 bar", "@500 beat", "@1000 beat", "@1500 beat", "@2000 bar"}));
+    // The pedal: down for the bar, waiting for the pupil's first note, up at the stop.
+    QStringList pedals;
+    for (const QString& entry : f.log.entries)
+      if (entry.startsWith("msg B0 "))
+        pedals << entry;
+    QCOMPARE(pedals, (QStringList{"msg B0 40 7F 00", "msg B0 40 00 00", "msg B0 42 00 00",
+                                  "msg B0 43 00 00"}));
     // The last click ends with the stop.
     QVERIFY(f.log.entries.contains("msg 89 4C 00 00"));
     QCOMPARE(f.errors, QStringList());
