@@ -6,6 +6,7 @@
 #include "audio/audio_environment.h"
 #include "core/sound_core.h"
 #include "lesson/lesson_record.h"
+#include "lesson/mistake_bars.h"
 #include "platform/application.h"
 #include "platform/display_environment.h"
 #include "platform/error_box.h"
@@ -19,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 using namespace sonvirel;
 
@@ -58,17 +60,19 @@ int main(int argc, char** argv) {
   if (choices.start == StartChoices::Start::Practice)
     core.setPractice(true);
 
-  if (!choices.pupil.empty()) {
-    PracticeChoice practice = core.practiceChoice();
-    practice.pupil = choices.pupil;
-    core.choosePractice(practice);
-  }
-
   MainWindow window(core, errorBox, defaultPracticeMemoryFile());
-  if (choices.start == StartChoices::Start::Practice)
-    window.echoResultLines(stdout);
   if (choices.melody)
     window.showOpenedMelody(choices.melody);
+  // Checked on the command line against the same melody.
+  if (const std::optional<PracticeRefusal> refusal = core.choosePractice(choices.practice)) {
+    std::fprintf(stderr, "sonvirel: %s\n", refusal->english.c_str());
+    return 2;
+  }
+  if (choices.start == StartChoices::Start::Practice)
+    core.tellPracticeResults([](const PracticeResult& result) {
+      std::printf("%s\n", lessonResultText(result).c_str());
+      std::fflush(stdout);
+    });
   if (choices.start != StartChoices::Start::Idle)
     window.startPlaybackWhenReady();
   if (const QScreen* screen = window.screen()) {

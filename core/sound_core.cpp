@@ -267,6 +267,8 @@ void SoundCore::keepPass(const PracticeResult& result) {
 void SoundCore::RelayDisplay::showPracticeResult(const PracticeResult& result) {
   if (target)
     target->showPracticeResult(result);
+  if (resultListener)
+    resultListener(result);
   core.keepPass(result);
 }
 void SoundCore::RelayDisplay::showLessonProblem(const std::string& problem) {

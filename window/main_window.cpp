@@ -113,12 +113,7 @@ void MainWindow::showFrequency(std::int64_t hz) { keyboard_->showFrequency(hz); 
 
 void MainWindow::showNextKey(NoteNumber note, bool next) { keyboard_->showNextKey(note, next); }
 void MainWindow::showPracticeResult(const PracticeResult& result) {
-  const std::string line = lessonResultText(result);
-  keyboard_->showReadoutLine(QString::fromStdString(line));
-  if (echoResults_) {
-    std::fputs((line + "\n").c_str(), echoResults_);
-    std::fflush(echoResults_);
-  }
+  keyboard_->showReadoutLine(QString::fromStdString(lessonResultText(result)));
   lessonOffer_->offer(passageToPractise(mistakesByBar(result)));
   // The core keeps the pass once it is shown; an open history shows it then.
   if (HistoryWindow::shownOf(*this))

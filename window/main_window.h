@@ -50,8 +50,6 @@ public:
   // "Melodie spielen" (along with the pupil where the core is set so) as soon as the
   // window is ready (after its first activation) and the output can sound it.
   void startPlaybackWhenReady();
-  // Each result line at the end of a play-along is also written to out (--practice).
-  void echoResultLines(std::FILE* out) { echoResults_ = out; }
 
 protected:
   bool event(QEvent* event) override;
@@ -123,8 +121,7 @@ private:
   bool playAtActivation_ = false;
   bool openAfterPlayback_ = false;
   bool lessonProblemShown_ = false; // once a run: the next passes fail alike
-  std::FILE* echoResults_ = nullptr;
-  QString lastFolder_; // of the file opened last
+  QString lastFolder_;              // of the file opened last
   PracticeMemory practiceMemory_;
   std::vector<QString> openedPaths_; // of the opened melodies, in the list's order
 };

@@ -126,23 +126,6 @@ private slots:
     QCOMPARE(record.read().passes.size(), std::size_t(1));
   }
 
-  // With --practice each result line goes to standard output too, as the window shows it.
-  void resultLinesEchoed() {
-    WindowFixture f(files->path());
-    std::FILE* out = std::tmpfile();
-    QVERIFY(out);
-    f.window->echoResultLines(out);
-    startPlayingAlong(f);
-    playWithAMistake(f);
-    playWithAMistake(f);
-    std::rewind(out);
-    char text[512] = {};
-    const std::size_t read = std::fread(text, 1, sizeof text - 1, out);
-    std::fclose(out);
-    const QString line = "Richtig beim ersten Versuch: 6 von 7 · Zeit: 0:00 · Fehler in Takt 2\n";
-    QCOMPARE(QString::fromUtf8(text, static_cast<qsizetype>(read)), line + line);
-  }
-
   // A pass without mistakes offers nothing, and takes an earlier offer away.
   void noMistakesNoOffer() {
     WindowFixture f(files->path());
