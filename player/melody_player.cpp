@@ -1,5 +1,6 @@
 #include "player/melody_player.h"
 
+#include "notation/bar_grid.h"
 #include "platform/waits.h"
 #include "player/melodies.h"
 #include "player/melody_bars.h"
@@ -7,6 +8,9 @@
 #include "player/pi_digits.h"
 #include "player/player_display.h"
 #include "player/practice_check.h"
+#include "player/practice_part.h"
+#include "player/practice_passage.h"
+#include "player/practice_speed.h"
 #include "player/script_tune.h"
 #include "player/tune_playback.h"
 #include "script/script_actions.h"
@@ -44,7 +48,8 @@ private:
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
     : parts_(parts), melodyFolder_(std::move(melodyFolder)),
-      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}) {}
+      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}),
+      inTime_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
 
@@ -99,14 +104,8 @@ std::shared_ptr<const OpenedMelody> MelodyPlayer::openedAt(int entry) const {
 }
 
 std::optional<PracticeResult> MelodyPlayer::play(int entry) {
-  if (practice_) {
-    const Tune tune = tuneOf(entry, tempo_.baseDuration);
-    parts_.settings.applyInstrument();
-    std::optional<PracticeResult> result = playAlong_.run(tune);
-    if (!result)
-      silenceEveryKey();
-    return result;
-  }
+  if (practice_)
+    return playAlong(entry);
   if (choice_ != PracticeChoice{}) {
     playPractised(entry);
     return std::nullopt;
@@ -212,6 +211,83 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
   // A file that leaves a pedal down would hold every later key.
   if (!melody.tune.controls.empty())
     releasePedalsAndClicks(parts_.port);
+}
+
+std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  parts_.settings.applyInstrument();
+  if (choice_ == PracticeChoice{}) {
+    std::optional<PracticeResult> result = playAlong_.run(tune);
+    if (!result)
+      silenceEveryKey();
+    return result;
+  }
+  const PracticeChoice choice = fittedChoice(tune);
+  std::vector<bool> pupil = pupilNotesFor(tune, choice);
+  const Tune passage = passageTune(tune, choice, pupil);
+  const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
+  std::optional<PracticeResult> result;
+  for (;;) {
+    if (choice.way == PracticeChoice::Way::InTime) {
+      result = playInTime(tune, choice, pupilNotesFor(tune, choice));
+      if (!result || !choice.loop)
+        break;
+      parts_.display.showPracticeResult(*result);
+      result.reset();
+      continue;
+    }
+    if (choice.countIn) {
+      std::int64_t clock = parts_.waits.nowMs();
+      playEvents(countIn, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+      if (!playbackActive())
+        break;
+    }
+    result = playAlong_.run(passage, pupil);
+    if (!result || !choice.loop)
+      break;
+    // Each pass says how it went; the next one starts at once.
+    parts_.display.showPracticeResult(*result);
+    result.reset();
+  }
+  if (!result)
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
+  return result;
+}
+
+std::optional<PracticeResult> MelodyPlayer::playInTime(const Tune& tune,
+                                                       const PracticeChoice& choice,
+                                                       const std::vector<bool>& pupil) {
+  // In time the pupil needs the beat before the first note: a bar counted in, always.
+  PracticeChoice counted = choice;
+  counted.countIn = true;
+  std::vector<bool> leftOut = pupil;
+  if (choice.silentRest)
+    leftOut.assign(tune.notes.size(), true);
+  const std::vector<TimedEvent> events = practicePass(tune, counted, leftOut, tempo_.baseDuration);
+  const std::int64_t leadMs = countInClicks(tune, counted, tempo_.baseDuration).back().ms;
+
+  std::vector<bool> pupilInPassage = pupil;
+  const Tune passage = passageTune(tune, choice, pupilInPassage);
+  std::vector<InTimeStep> steps;
+  for (std::size_t i = 0; i < passage.notes.size(); ++i) {
+    const TuneNote& n = passage.notes[i];
+    if (!pupilInPassage[i] || !isKeyboardNote(n.note))
+      continue;
+    if (steps.empty() || n.startMs - steps.back().onsetMs > PlayAlong::SameOnsetMs) {
+      const Bar* bar = barAt(passage.bars, n.startMs);
+      steps.push_back({n.startMs, {}, bar ? bar->number : 0});
+    }
+    std::vector<NoteNumber>& keys = steps.back().keys;
+    if (std::find(keys.begin(), keys.end(), n.note) == keys.end())
+      keys.push_back(n.note);
+  }
+  const double scale = 100.0 / choice.tempoPercent;
+  const double beatMs =
+      passage.bars.empty()
+          ? tempo_.baseDuration * scale
+          : 60000.0 / practiceSpeed(passage, ScriptTempo{}.baseDuration, 100).beatsPerMinute;
+  return inTime_.run(events, leadMs, steps, inTimeWindows(beatMs));
 }
 
 PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {

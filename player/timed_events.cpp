@@ -69,7 +69,33 @@ CountIn countInOf(const Tune& tune, const Passage& passage, double barlessBeatMs
   return {1, bar->endMs - bar->startMs};
 }
 
+// The count-in's clicks from 0 on; returns its length.
+double addCountIn(std::vector<TimedEvent>& events, const Tune& tune, const Passage& passage,
+                  double scale, double barlessBeatMs) {
+  const CountIn count = countInOf(tune, passage, barlessBeatMs);
+  const double beatMs = count.beatMs * scale;
+  const int bars = beatMs > 0 && 60000.0 / beatMs < Clicks::SlowBeatsPerMinute ? 2 : 1;
+  for (int beat = 0; beat < bars * count.beatsPerBar; ++beat)
+    addClick(events, rounded(beat * beatMs), !tune.bars.empty() && beat % count.beatsPerBar == 0);
+  return bars * count.beatsPerBar * beatMs;
+}
+
+double scaleOf(const PracticeChoice& choice) {
+  return 100.0 / std::clamp(choice.tempoPercent, PracticeChoice::SlowestPercent,
+                            PracticeChoice::FastestPercent);
+}
+
 } // namespace
+
+std::vector<TimedEvent> countInClicks(const Tune& tune, const PracticeChoice& choice,
+                                      double barlessBeatMs) {
+  std::vector<TimedEvent> events;
+  const double leadMs =
+      addCountIn(events, tune, passageOf(tune, choice), scaleOf(choice), barlessBeatMs);
+  events.push_back({rounded(leadMs), TimedEvent::Kind::PassEnd, 0, 0});
+  sortInTime(events);
+  return events;
+}
 
 std::vector<TimedEvent> tuneEvents(const Tune& tune, double timeScale) {
   std::vector<TimedEvent> events;
@@ -95,20 +121,13 @@ Passage passageOf(const Tune& tune, const PracticeChoice& choice) {
 
 std::vector<TimedEvent> practicePass(const Tune& tune, const PracticeChoice& choice,
                                      const std::vector<bool>& leftOut, double barlessBeatMs) {
-  const double scale = 100.0 / std::clamp(choice.tempoPercent, PracticeChoice::SlowestPercent,
-                                          PracticeChoice::FastestPercent);
+  const double scale = scaleOf(choice);
   const Passage passage = passageOf(tune, choice);
   std::vector<TimedEvent> events;
 
   double leadMs = 0;
-  if (choice.countIn) {
-    const CountIn count = countInOf(tune, passage, barlessBeatMs);
-    const double beatMs = count.beatMs * scale;
-    const int bars = beatMs > 0 && 60000.0 / beatMs < Clicks::SlowBeatsPerMinute ? 2 : 1;
-    for (int beat = 0; beat < bars * count.beatsPerBar; ++beat)
-      addClick(events, rounded(beat * beatMs), !tune.bars.empty() && beat % count.beatsPerBar == 0);
-    leadMs = bars * count.beatsPerBar * beatMs;
-  }
+  if (choice.countIn)
+    leadMs = addCountIn(events, tune, passage, scale, barlessBeatMs);
   const auto at = [&](double tuneMs) {
     return rounded(leadMs + (tuneMs - passage.fromMs) * scale);
   };

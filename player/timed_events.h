@@ -45,6 +45,11 @@ std::vector<TimedEvent> tuneEvents(const Tune& tune, double timeScale);
 std::vector<TimedEvent> practicePass(const Tune& tune, const PracticeChoice& choice,
                                      const std::vector<bool>& leftOut, double barlessBeatMs);
 
+// The count-in alone, as practicePass begins with it (its PassEnd where the passage
+// would start): before each pass of a play-along.
+std::vector<TimedEvent> countInClicks(const Tune& tune, const PracticeChoice& choice,
+                                      double barlessBeatMs);
+
 // The passage a choice plays, in the tune's milliseconds: [fromMs, toMs).
 struct Passage {
   double fromMs = 0;

@@ -94,6 +94,9 @@ Bytes meterChangeFile() {
                        .end()});
 }
 
+// The pupil's keys by moment: moment, note.
+using TimedKeys = QList<QPair<int, int>>;
+
 } // namespace
 
 class CorePracticeTest : public QObject {
@@ -219,6 +222,113 @@ private slots:
     QCOMPARE(timed(f.take()), at(0, QStringList{playing} + instrument) + pedal(0, 127) + on(0, 60) +
                                   at(100, {"msg B0 43 64 00"}) + off(200, 60) + released(200) +
                                   at(200, {idle}));
+  }
+
+  // Play-along that waits, over a loop with a count-in: each pass counted in, each pass
+  // its own result, until "Stop".
+  void aWaitingLoopGivesEachPassItsResult() {
+    TestFiles files;
+    CoreFixture f;
+    f.start();
+    f.core->addMelody(openMelodyFile(files.write("meters.mid", meterChangeFile())));
+    f.core->setPractice(true);
+    PracticeChoice choice;
+    choice.tempoPercent = 50;
+    choice.loop = PracticeChoice::BarRange{5, 6};
+    choice.countIn = true;
+    choice.hand = PracticeChoice::Hand::Both;
+    QVERIFY(!f.core->choosePractice(choice));
+    const auto key = [&](int note) {
+      f.core->pressNote(static_cast<NoteNumber>(note), 100);
+      f.core->releaseNote(static_cast<NoteNumber>(note));
+    };
+    f.waits.duringAwait(1, 100, [&] { key(60); });
+    f.waits.duringAwait(2, 100, [&] { key(62); });
+    f.waits.duringAwait(3, 100, [&] { key(64); });
+    f.waits.duringAwait(4, 100, [&] { key(61); }); // wrong
+    f.waits.duringAwait(5, 100, [&] { key(60); });
+    f.waits.duringAwait(6, 100, [&] { key(62); });
+    f.waits.duringAwait(7, 100, [&] { key(64); });
+    f.waits.duringAwait(8, 100, [&] { f.core->playOrStopMelody(); });
+    f.playOrStop();
+    QStringList seen;
+    for (const QString& entry : timed(f.take())) {
+      const QString what = entry.section(' ', 1);
+      if (what.startsWith("msg 99 ") || what.startsWith("next ") || what.startsWith("result ") ||
+          what == idle)
+        seen << what;
+    }
+    const QStringList countIn{"msg 99 4C 7F 00", "msg 99 4D 5A 00", "msg 99 4D 5A 00",
+                              "msg 99 4D 5A 00"};
+    const QStringList pass{"next 60 on",  "next 60 off", "next 62 on",
+                           "next 62 off", "next 64 on",  "next 64 off"};
+    const QStringList expected =
+        countIn + pass +
+        QStringList{"result Richtig beim ersten Versuch: 3 von 3 \u00B7 Zeit: 0:00"} + countIn +
+        pass + QStringList{"result Richtig beim ersten Versuch: 2 von 3 \u00B7 Zeit: 0:00"} +
+        countIn + QStringList{"next 60 on", "next 60 off", idle};
+    QCOMPARE(seen, expected);
+    QCOMPARE(f.errors, QStringList());
+  }
+
+  // In time: a bar counted in, the tune keeps its tempo, each of the pupil's notes
+  // judged; nothing waits for the pupil.
+  void inTimeEachNoteIsJudged_data() {
+    QTest::addColumn<TimedKeys>("keys"); // moment, note
+    QTest::addColumn<QString>("result");
+    // Counted in for 2000 ms at 120 a minute: C4 due at 2000, D4 at 3000, E4 at 4000.
+    QTest::newRow("on time, late, a wrong key instead of the last")
+        << TimedKeys{{2010, 60}, {3150, 62}, {4000, 70}}
+        << "Im Takt: 1 von 3 \u00B7 zu fr\u00FCh: 0 \u00B7 zu sp\u00E4t: 1 \u00B7 verpasst: 1 "
+           "\u00B7 falsche Tasten: 1";
+    QTest::newRow("early, on time, on time")
+        << TimedKeys{{1900, 60}, {3000, 62}, {4040, 64}}
+        << "Im Takt: 2 von 3 \u00B7 zu fr\u00FCh: 1 \u00B7 zu sp\u00E4t: 0 \u00B7 verpasst: 0 "
+           "\u00B7 falsche Tasten: 0";
+    QTest::newRow("nothing played")
+        << TimedKeys{}
+        << "Im Takt: 0 von 3 \u00B7 zu fr\u00FCh: 0 \u00B7 zu sp\u00E4t: 0 \u00B7 verpasst: 3 "
+           "\u00B7 falsche Tasten: 0";
+  }
+  void inTimeEachNoteIsJudged() {
+    QFETCH(TimedKeys, keys);
+    QFETCH(QString, result);
+    TestFiles files;
+    CoreFixture f;
+    f.start();
+    f.core->addMelody(openMelodyFile(files.write("meters.mid", meterChangeFile())));
+    f.core->setPractice(true);
+    PracticeChoice choice;
+    choice.loop = PracticeChoice::BarRange{5, 6};
+    choice.hand = PracticeChoice::Hand::Both;
+    choice.way = PracticeChoice::Way::InTime;
+    QVERIFY(!f.core->choosePractice(choice));
+    for (const QPair<int, int>& key : keys)
+      f.waits.inputAt(key.first, [&f, note = key.second] {
+        f.core->pressNote(static_cast<NoteNumber>(note), 100);
+        f.core->releaseNote(static_cast<NoteNumber>(note));
+      });
+    // The passage ends at 6000; the second pass is stopped as it is counted in.
+    f.waits.inputAt(6100, [&] { f.core->playOrStopMelody(); });
+    // Each click at the clock's moment; every note-on is one of the pupil's keys.
+    QStringList clicks;
+    int notes = 0;
+    f.midi.onSend = [&] {
+      const QString& sent = f.log.entries.last();
+      if (sent.startsWith("msg 99 "))
+        clicks << QString("@%1").arg(f.waits.nowMs());
+      notes += sent.startsWith("msg 90 ");
+    };
+    f.playOrStop();
+    QStringList results;
+    for (const QString& entry : f.take())
+      if (entry.startsWith("result "))
+        results << entry.section(' ', 1);
+    QCOMPARE(results, QStringList{result});
+    // Counted in, and not a note of the program's: the pupil plays both hands.
+    QCOMPARE(clicks, (QStringList{"@0", "@500", "@1000", "@1500", "@6000"}));
+    QCOMPARE(notes, keys.size());
+    QCOMPARE(f.errors, QStringList());
   }
 
   void theChosenMelodysBarsAndSpeed() {
