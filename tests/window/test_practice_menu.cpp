@@ -186,6 +186,34 @@ private slots:
     QCOMPARE(f.take(), QStringList());
   }
 
+  // The name is kept for the lesson record; the melody plays on as it always did, each
+  // of them, message for message.
+  void aPupilsNameAloneLeavesPlayingAsItIs_data() {
+    QTest::addColumn<int>("entry");
+    for (int entry = 0; entry < int(std::size(Melodies)); ++entry)
+      QTest::newRow(Melodies[std::size_t(entry)].caption.data()) << entry;
+  }
+  void aPupilsNameAloneLeavesPlayingAsItIs() {
+    QFETCH(int, entry);
+    QStringList played[2];
+    for (bool named : {false, true}) {
+      WindowFixture f;
+      f.activate();
+      f.chooseMelody(entry);
+      if (named) {
+        PracticePanel* panel = openByKey(f);
+        in<QLineEdit>(panel, "practicePupil")->setText("Lena");
+        apply(f, panel);
+        QCOMPARE(f.core->practiceChoice().pupil, std::string("Lena"));
+      }
+      f.take();
+      f.click(f.w().playStopButton());
+      played[named] = f.take();
+    }
+    QVERIFY(played[0].size() > 100);
+    QCOMPARE(played[1], played[0]);
+  }
+
   // The readout follows the tone length as well: 50 % at 720 plays as 1440 would.
   void theSpeedFollowsTheToneLength() {
     WindowFixture f;
