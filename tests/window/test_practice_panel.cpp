@@ -194,6 +194,21 @@ private slots:
     QVERIFY(!p.control<QCheckBox>("practiceLoop")->isEnabled());
   }
 
+  // A file may name its piece and tracks at any length: the panel still fits a screen,
+  // and the track is still chosen by its whole name.
+  void longNamesFromAFileAreCutToFit() {
+    PanelFixture p;
+    const std::string longName(2000, 'x');
+    p.subject.thePiece = {"file:/long.mid", longName, 1, 16, {longName, "Links"}};
+    PracticePanel& panel = p.open();
+    panel.adjustSize();
+    QVERIFY2(panel.width() < 900, qPrintable(QString::number(panel.width())));
+    QComboBox* part = p.control<QComboBox>("practicePart");
+    QVERIFY(part->itemText(3).size() < 80);
+    part->setCurrentIndex(3);
+    QCOMPARE(panel.fieldsChoice().track, longName);
+  }
+
   // The speed comes from the subject, for the choice in effect.
   void theSpeedIsTheOneInEffect() {
     PanelFixture p;
