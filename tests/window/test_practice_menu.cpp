@@ -9,11 +9,13 @@
 #include "support/melody_file_fixtures.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
+#include "window/practice_memory.h"
 #include "window/practice_panel.h"
 #include "window/toolkit/list_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +167,36 @@ private slots:
     f.activate();
     QCOMPARE(f.core->practiceChoice().loop, std::optional(PracticeChoice::BarRange{2, 3}));
     QCOMPARE(f.core->practiceChoice().pupil, std::string("Lena"));
+  }
+
+  // Kept by hand, or for a file that changed since: what the core refuses is not used,
+  // and stays in the file.
+  void aKeptChoiceThatNoLongerFitsIsNotUsed_data() {
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<int>("loopTo");
+    QTest::newRow("tempo 0") << 0 << 2;
+    QTest::newRow("tempo 1000") << 1000 << 2;
+    QTest::newRow("a loop past the last bar") << 100 << 5000;
+  }
+  void aKeptChoiceThatNoLongerFitsIsNotUsed() {
+    QFETCH(int, tempo);
+    QFETCH(int, loopTo);
+    WindowFixture f;
+    PracticeChoice kept;
+    kept.tempoPercent = tempo;
+    kept.loop = PracticeChoice::BarRange{1, loopTo};
+    kept.pupil = "Lena";
+    QVERIFY(PracticeMemory(f.practiceFile()).remember("melody:Für Elise", kept));
+    QFile file(f.practiceFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    f.restart();
+    f.activate();
+    QVERIFY(f.core->practiceChoice() == PracticeChoice{});
+    QVERIFY(f.errors.isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
   }
 
   // One switch in two places: each shows what the other set.
