@@ -106,7 +106,7 @@ std::shared_ptr<const OpenedMelody> MelodyPlayer::openedAt(int entry) const {
 std::optional<PracticeResult> MelodyPlayer::play(int entry) {
   if (practice_)
     return playAlong(entry);
-  if (choice_ != PracticeChoice{}) {
+  if (practisesAnything(choice_)) {
     playPractised(entry);
     return std::nullopt;
   }
@@ -213,7 +213,7 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const Tune tune = tuneOf(entry, tempo_.baseDuration);
   parts_.settings.applyInstrument();
   playAlong_.keepBeat({});
-  if (choice_ == PracticeChoice{}) {
+  if (!practisesAnything(choice_)) {
     std::optional<PracticeResult> result = playAlong_.run(tune);
     if (!result)
       silenceEveryKey();

@@ -34,4 +34,12 @@ struct PracticeChoice {
   friend bool operator==(const PracticeChoice&, const PracticeChoice&) = default;
 };
 
+// Whether the choice asks for anything beyond playing as without practice: a pupil's
+// name alone does not, and must leave every melody playing exactly as it did.
+inline bool practisesAnything(const PracticeChoice& choice) {
+  PracticeChoice plain;
+  plain.pupil = choice.pupil;
+  return !(choice == plain);
+}
+
 } // namespace sonvirel

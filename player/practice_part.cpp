@@ -6,7 +6,7 @@
 namespace sonvirel {
 
 std::vector<bool> pupilNotesFor(const Tune& tune, const PracticeChoice& choice) {
-  if (choice == PracticeChoice{})
+  if (!practisesAnything(choice))
     return pupilNotes(tune);
   std::vector<bool> pupil(tune.notes.size(), false);
   switch (choice.hand) {

@@ -45,7 +45,9 @@ public:
   ErrorReporter& errorReporter() override { return errors_; }
 
   // An opened melody in the melody list after the built-in ones, named by its title and
-  // selected; said once when notes of it were moved into the keyboard.
+  // selected; said once when notes of it were moved into the keyboard. Choosing a melody,
+  // here or in the list, puts the practice choice kept for it in effect: a choice the
+  // command line makes goes to the core after this.
   void showOpenedMelody(std::shared_ptr<const OpenedMelody> melody);
   // "Melodie spielen" (along with the pupil where the core is set so) as soon as the
   // window is ready (after its first activation) and the output can sound it.

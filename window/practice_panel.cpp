@@ -31,8 +31,15 @@ using Way = PracticeChoice::Way;
 constexpr int LastTypedBar = 9999;
 // The first loop offered: four bars, as a passage usually is.
 constexpr int FirstLoopBars = 4;
+// A file names its piece and tracks as long as it likes; the panel stays on the screen.
+constexpr qsizetype LongestShownName = 60;
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString shownName(const std::string& name) {
+  const QString text = fromUtf8(name);
+  return text.size() <= LongestShownName ? text : text.left(LongestShownName - 1) + u'…';
+}
 
 QLabel* buddyLabel(const QString& caption, QWidget* buddy) {
   auto* label = new QLabel(caption);
@@ -180,7 +187,7 @@ void PracticePanel::build() {
 
 void PracticePanel::showPiece() {
   piece_ = subject_.piece();
-  const QString title = fromUtf8(piece_.title);
+  const QString title = shownName(piece_.title);
   pieceLine_->setText(
       piece_.hasBars()
           ? QStringLiteral("„%1“, Takt %2 bis %3")
@@ -194,7 +201,7 @@ void PracticePanel::showPiece() {
   part_->addItem(QStringLiteral("Linke Hand"), QVariant::fromValue(static_cast<int>(Hand::Left)));
   part_->addItem(QStringLiteral("Beide Hände"), QVariant::fromValue(static_cast<int>(Hand::Both)));
   for (const std::string& track : piece_.tracks)
-    part_->addItem(QStringLiteral("Spur „%1“").arg(fromUtf8(track)), fromUtf8(track));
+    part_->addItem(QStringLiteral("Spur „%1“").arg(shownName(track)), fromUtf8(track));
   showChoice(subject_.choice());
 }
 

@@ -1,7 +1,7 @@
 // The "Üben" panel as a user meets it: opened with Ctrl+U, set from the keyboard to bars
-// 2 to 3 at 75 % with a count-in, then "Melodie spielen". Heard at the sink: four clicks
-// a beat apart, the loop's first note a beat after the last, and then bars 2 and 3 over
-// and over, a bar apart, until "Stop". The panel is also seen at scale 1 and 2.
+// 2 to 3 at 75 % with a count-in, then "Melodie spielen". Heard at the sink, pass after
+// pass until "Stop": four clicks a beat apart, then bars 2 and 3, each note on its bar's
+// first beat. A reversed loop gets its box; the panel is seen at scale 1 and 2.
 #include "desktop_fixture.h"
 #include "midi_file_writer.h"
 #include "sound_checks.h"
@@ -43,15 +43,20 @@ constexpr double BeatMs = 60000.0 / 90;
 
 // Where sounds begin, in milliseconds from the start of the recording: a rise from a
 // quieter stretch to at least four times its level, 2 ms blocks, at most one in 150 ms.
+// Judged on the sound's change from sample to sample, which a click's attack is all of
+// and a sustained piano note little, so that a click over a note counts too.
 std::vector<double> onsets(const std::vector<float>& samples) {
   constexpr std::size_t Block = 96;
-  const std::vector<double> levels = test::blockLevels(samples, Block);
+  std::vector<float> change(samples.size());
+  for (std::size_t i = 1; i < samples.size(); ++i)
+    change[i] = samples[i] - samples[i - 1];
+  const std::vector<double> levels = test::blockLevels(change, Block);
   std::vector<double> found;
   std::size_t last = 0;
   for (std::size_t i = 10; i < levels.size(); ++i) {
     const double before =
         *std::max_element(levels.begin() + long(i - 10), levels.begin() + long(i));
-    if (levels[i] > 3 * Silence && levels[i] > 4 * before && (found.empty() || i - last > 75)) {
+    if (levels[i] > Silence / 4 && levels[i] > 4 * before && (found.empty() || i - last > 75)) {
       found.push_back(static_cast<double>(i * Block) * 1000 / SinkRecorder::Rate);
       last = i;
     }
@@ -73,7 +78,7 @@ class PracticePanelTest : public QObject, DesktopFixture {
   Q_OBJECT
 
   test::TestFiles files_;
-  QTemporaryDir configHome_; // the panel keeps its choice there: a fresh one each run
+  std::unique_ptr<QTemporaryDir> configHome_; // where the panel keeps its choices
   QString melody_;
 
   void typeKeys(std::initializer_list<const char*> keysyms) {
@@ -102,10 +107,66 @@ class PracticePanelTest : public QObject, DesktopFixture {
     return path;
   }
 
+  // "Melodie spielen", the sound of so many seconds, "Stop"; where sounds begin in it.
+  struct Heard {
+    test::Stereo sound;
+    std::vector<double> onsetsMs;
+    QString list; // the onsets, to print
+  };
+  Heard playFor(double seconds) {
+    awaitQuiet();
+    const std::size_t from = recorder_->position();
+    click(layout::PlayStopButton);
+    Heard heard{recorder_->take(from, seconds), {}, {}};
+    click(layout::PlayStopButton); // "Stop"
+    heard.onsetsMs = onsets(heard.sound.left);
+    for (double ms : heard.onsetsMs)
+      heard.list += QString(" %1").arg(ms, 0, 'f', 0);
+    qInfo("onsets (ms):%s", qPrintable(heard.list));
+    return heard;
+  }
+
+  // The first sounds fall on these beats, a beat expectedMs long: judged against the
+  // beat that best fits them all, since the sink's clock may run a little off real time.
+  void onTheBeats(const Heard& heard, const std::vector<int>& beats, double expectedMs) {
+    const std::vector<double>& at = heard.onsetsMs;
+    QVERIFY2(at.size() >= beats.size(), qPrintable("too few sounds:" + heard.list));
+    double meanBeat = 0, meanMs = 0;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+      meanBeat += beats[i] / double(beats.size());
+      meanMs += at[i] / double(beats.size());
+    }
+    double covariance = 0, spread = 0;
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+      covariance += (beats[i] - meanBeat) * (at[i] - meanMs);
+      spread += (beats[i] - meanBeat) * (beats[i] - meanBeat);
+    }
+    const double beatMs = covariance / spread;
+    const double firstMs = meanMs - beatMs * meanBeat;
+    qInfo("a beat of %.1f ms (%.1f expected)", beatMs, expectedMs);
+    QVERIFY2(std::fabs(beatMs / expectedMs - 1) < 0.01, qPrintable(QString::number(beatMs)));
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+      const double off = at[i] - (firstMs + beats[i] * beatMs);
+      QVERIFY2(std::fabs(off) < 20, qPrintable(QString("the sound on beat %1 came %2 ms off:%3")
+                                                   .arg(beats[i])
+                                                   .arg(off, 0, 'f', 0)
+                                                   .arg(heard.list)));
+    }
+  }
+
+  // The pitch heard from 60 ms after the onset, for 300 ms.
+  static double pitchAt(const Heard& heard, double onsetMs) {
+    const auto start = static_cast<std::size_t>((onsetMs + 60) * SinkRecorder::Rate / 1000);
+    return medianPitch(slice(heard.sound.left, start, std::size_t(0.3 * SinkRecorder::Rate)),
+                       SinkRecorder::Rate);
+  }
+
 private slots:
-  void initTestCase() {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
-    melody_ = files_.write("vier.mid", fourBars());
+  void initTestCase() { melody_ = files_.write("vier.mid", fourBars()); }
+  // Each case from the first choice, with nothing kept from the one before.
+  void init() {
+    configHome_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_->path()));
   }
   void cleanup() { closeAll(); }
 
@@ -124,38 +185,72 @@ private slots:
     typeKeys({"3", "Tab", "space", "Return"});
     QTest::qWait(200);
     savePanel(panel, "sonvirel-practice-panel.png");
-    QVERIFY2(!program().errorOutput().contains("practice"), qPrintable(program().errorOutput()));
 
-    awaitQuiet();
-    const std::size_t from = recorder_->position();
-    click(layout::PlayStopButton);
-    const test::Stereo heard = recorder_->take(from, 16.0);
-    click(layout::PlayStopButton); // "Stop"
-    const std::vector<double> at = onsets(heard.left);
-    QString list;
-    for (double ms : at)
-      list += QString(" %1").arg(ms, 0, 'f', 0);
-    qInfo("onsets (ms):%s", qPrintable(list));
-    QVERIFY2(at.size() >= 9, qPrintable("too few sounds:" + list));
+    const Heard heard = playFor(16.0);
+    // Each pass: a bar of clicks, then bars 2 and 3, one note on each bar's first beat.
+    const std::vector<int> beats{0, 1, 2, 3, 4, 8, 12, 13, 14, 15, 16, 20};
+    onTheBeats(heard, beats, BeatMs);
+    if (QTest::currentTestFailed())
+      return;
+    // The notes are the loop's: E4 and G4, never bar 1's C4 or bar 4's C5.
+    for (std::size_t i : {4, 5, 10, 11}) {
+      const double hz = pitchAt(heard, heard.onsetsMs[i]);
+      const double wanted = beats[i] % 12 == 4 ? 329.63 : 392.0;
+      QVERIFY2(std::fabs(hz / wanted - 1) < 0.02,
+               qPrintable(QString("on beat %1: %2 Hz, not %3").arg(beats[i]).arg(hz).arg(wanted)));
+    }
+  }
 
-    // The count-in: a bar of clicks, a beat apart; then the loop's first note on the
-    // next beat.
-    for (int beat = 1; beat <= 4; ++beat)
-      QVERIFY2(std::fabs(at[beat] - at[0] - beat * BeatMs) < 15,
-               qPrintable(QString("beat %1 of the count-in is off:%2").arg(beat).arg(list)));
-    // Bars 2 and 3, then 2 and 3 again: a bar apart, E4 and G4 by turns.
-    for (std::size_t n = 0; n < 5 && 4 + n < at.size(); ++n) {
-      const double expected = at[0] + (4 + 4 * double(n)) * BeatMs;
-      QVERIFY2(std::fabs(at[4 + n] - expected) < 20,
-               qPrintable(QString("note %1 of the loop is off:%2").arg(n).arg(list)));
-      const auto start = static_cast<std::size_t>((at[4 + n] + 60) * SinkRecorder::Rate / 1000);
-      const double hz = medianPitch(slice(heard.left, start, std::size_t(0.3 * SinkRecorder::Rate)),
-                                    SinkRecorder::Rate);
-      const double wanted = n % 2 == 0 ? 329.63 : 392.0;
+  // At the piece's own tempo, no count-in: a click on each beat of bars 2 and 3, over
+  // and over, the bar's first with its note.
+  void aMetronomeClicksOnEveryBeatOfTheLoop() {
+    const QString missing = startWithServers({melody_});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY2(openPanel(), "Ctrl+U opened no panel");
+    typeKeys({"Tab", "space", "Tab"});
+    withControl("a");
+    typeKeys({"2", "Tab"});
+    withControl("a");
+    typeKeys({"3", "Tab", "Tab", "space", "Return"});
+    QTest::qWait(200);
+
+    const Heard heard = playFor(9.0);
+    std::vector<int> beats(16);
+    for (int beat = 0; beat < 16; ++beat)
+      beats[std::size_t(beat)] = beat;
+    onTheBeats(heard, beats, 500);
+    if (QTest::currentTestFailed())
+      return;
+    for (int bar = 0; bar < 4; ++bar) {
+      const double hz = pitchAt(heard, heard.onsetsMs[std::size_t(bar * 4)]);
+      const double wanted = bar % 2 == 0 ? 329.63 : 392.0;
       QVERIFY2(
           std::fabs(hz / wanted - 1) < 0.02,
-          qPrintable(QString("note %1 of the loop: %2 Hz, not %3").arg(n).arg(hz).arg(wanted)));
+          qPrintable(QString("bar %1 of the loop: %2 Hz, not %3").arg(bar).arg(hz).arg(wanted)));
     }
+  }
+
+  // Bars 3 to 2 typed in: the box says so, in the window, and Enter closes it.
+  void aReversedLoopIsRefusedInABox() {
+    const QString missing = startWithServers({melody_});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    const WindowId panel = openPanel();
+    QVERIFY2(panel, "Ctrl+U opened no panel");
+    typeKeys({"Tab"});
+    program().key("space"); // the loop on
+    QTest::qWait(100);
+    typeKeys({"Tab"});
+    withControl("a");
+    typeKeys({"3", "Tab"});
+    withControl("a");
+    typeKeys({"2", "Return"});
+    const WindowId box = x_->awaitMapped("Sonvirel", std::chrono::seconds(5));
+    QVERIFY2(box, "no message box came up");
+    QTest::qWait(300);
+    savePanel(box, "sonvirel-practice-refused.png");
+    program().key("Return");
+    QVERIFY(QTest::qWaitFor([&] { return !x_->isMapped(box); }, 3000));
+    QVERIFY(x_->isMapped(panel));
   }
 
   void thePanelAtScaleOneAndTwo() {

@@ -9,11 +9,13 @@
 #include "support/melody_file_fixtures.h"
 #include "support/test_files.h"
 #include "support/window_fixture.h"
+#include "window/practice_memory.h"
 #include "window/practice_panel.h"
 #include "window/toolkit/list_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +169,36 @@ private slots:
     QCOMPARE(f.core->practiceChoice().pupil, std::string("Lena"));
   }
 
+  // Kept by hand, or for a file that changed since: what the core refuses is not used,
+  // and stays in the file.
+  void aKeptChoiceThatNoLongerFitsIsNotUsed_data() {
+    QTest::addColumn<int>("tempo");
+    QTest::addColumn<int>("loopTo");
+    QTest::newRow("tempo 0") << 0 << 2;
+    QTest::newRow("tempo 1000") << 1000 << 2;
+    QTest::newRow("a loop past the last bar") << 100 << 5000;
+  }
+  void aKeptChoiceThatNoLongerFitsIsNotUsed() {
+    QFETCH(int, tempo);
+    QFETCH(int, loopTo);
+    WindowFixture f;
+    PracticeChoice kept;
+    kept.tempoPercent = tempo;
+    kept.loop = PracticeChoice::BarRange{1, loopTo};
+    kept.pupil = "Lena";
+    QVERIFY(PracticeMemory(f.practiceFile()).remember("melody:Für Elise", kept));
+    QFile file(f.practiceFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    f.restart();
+    f.activate();
+    QVERIFY(f.core->practiceChoice() == PracticeChoice{});
+    QVERIFY(f.errors.isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+  }
+
   // One switch in two places: each shows what the other set.
   void playAlongInThePanelAndInTheMenuAreOne() {
     WindowFixture f;
@@ -184,6 +216,34 @@ private slots:
     QVERIFY(!f.core->practice());
     QVERIFY(!box->isChecked());
     QCOMPARE(f.take(), QStringList());
+  }
+
+  // The name is kept for the lesson record; the melody plays on as it always did, each
+  // of them, message for message.
+  void aPupilsNameAloneLeavesPlayingAsItIs_data() {
+    QTest::addColumn<int>("entry");
+    for (int entry = 0; entry < int(std::size(Melodies)); ++entry)
+      QTest::newRow(Melodies[std::size_t(entry)].caption.data()) << entry;
+  }
+  void aPupilsNameAloneLeavesPlayingAsItIs() {
+    QFETCH(int, entry);
+    QStringList played[2];
+    for (bool named : {false, true}) {
+      WindowFixture f;
+      f.activate();
+      f.chooseMelody(entry);
+      if (named) {
+        PracticePanel* panel = openByKey(f);
+        in<QLineEdit>(panel, "practicePupil")->setText("Lena");
+        apply(f, panel);
+        QCOMPARE(f.core->practiceChoice().pupil, std::string("Lena"));
+      }
+      f.take();
+      f.click(f.w().playStopButton());
+      played[named] = f.take();
+    }
+    QVERIFY(played[0].size() > 100);
+    QCOMPARE(played[1], played[0]);
   }
 
   // The readout follows the tone length as well: 50 % at 720 plays as 1440 would.

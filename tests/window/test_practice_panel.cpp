@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "support/guarded_test_main.h"
 #include "support/window_fixture.h"
+#include "window/accessible_roles.h"
 #include "window/practice_memory.h"
 #include "window/practice_panel.h"
 
@@ -140,6 +141,9 @@ class PracticePanelTest : public QObject {
   Q_OBJECT
 
 private slots:
+  // As the program does, before any widget: Qt keeps the first interface it makes.
+  void initTestCase() { installAccessibleRoles(); }
+
   void choices_data() {
     QTest::addColumn<PracticeChoice>("choice");
     QTest::newRow("the first choice") << PracticeChoice{};
@@ -192,6 +196,21 @@ private slots:
     p.open().showPiece();
     QVERIFY(p.control<QLabel>("practicePiece")->text().contains("ohne Takte"));
     QVERIFY(!p.control<QCheckBox>("practiceLoop")->isEnabled());
+  }
+
+  // A file may name its piece and tracks at any length: the panel still fits a screen,
+  // and the track is still chosen by its whole name.
+  void longNamesFromAFileAreCutToFit() {
+    PanelFixture p;
+    const std::string longName(2000, 'x');
+    p.subject.thePiece = {"file:/long.mid", longName, 1, 16, {longName, "Links"}};
+    PracticePanel& panel = p.open();
+    panel.adjustSize();
+    QVERIFY2(panel.width() < 900, qPrintable(QString::number(panel.width())));
+    QComboBox* part = p.control<QComboBox>("practicePart");
+    QVERIFY(part->itemText(3).size() < 80);
+    part->setCurrentIndex(3);
+    QCOMPARE(panel.fieldsChoice().track, longName);
   }
 
   // The speed comes from the subject, for the choice in effect.
@@ -298,9 +317,11 @@ private slots:
     p.control<QCheckBox>("practiceLoop")->setChecked(true);
     p.control<QLineEdit>("practicePupil")->setFocus();
     QStringList names;
+    QList<QAccessible::Role> roles;
     for (int i = 0; i < 13; ++i) {
       QWidget* focus = QApplication::focusWidget();
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(focus);
+      roles << a->role();
       // On Linux a combo box reads its entry as its name; its label comes as a relation.
       if (a->role() == QAccessible::ComboBox) {
         QCOMPARE(a->text(QAccessible::Name), QString("Rechte Hand"));
@@ -316,6 +337,13 @@ private slots:
                                  QStringLiteral("Stimme des Schülers"), "Den Rest nicht spielen",
                                  "Mitspielen", "Warten", QStringLiteral("Übernehmen"),
                                  QStringLiteral("Schließen")}));
+    using R = QAccessible::Role;
+    QCOMPARE(roles, QList<R>({R::EditableText, R::SpinBox, R::CheckBox, R::SpinBox, R::SpinBox,
+                              R::CheckBox, R::CheckBox, R::ComboBox, R::CheckBox, R::CheckBox,
+                              R::RadioButton, R::Button, R::Button}));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&panel);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Üben"));
   }
 };
 
