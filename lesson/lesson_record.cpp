@@ -54,7 +54,9 @@ int appendAll(int fd, const std::string& text, off_t before) {
     }
     done += static_cast<std::size_t>(n);
   }
-  return ::fdatasync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  // No fdatasync: the lines before are on disk already and never rewritten, and a pass
+  // in a loop must not wait for the disk before the next one starts.
+  return 0;
 }
 
 class OpenFile {
