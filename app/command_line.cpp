@@ -2,10 +2,22 @@
 
 #include "app/port_choice.h"
 #include "audio/audio_driver_names.h"
+#include "lesson/lesson_history.h"
+#include "lesson/lesson_record.h"
+#include "lesson/piece_hash.h"
+#include "player/melodies.h"
+#include "player/melody_bars.h"
 #include "player/melody_file.h"
+#include "player/melody_resource.h"
+#include "player/practice_check.h"
+#include "player/script_tune.h"
+#include "script/first_tone_length.h"
+#include "script/script_line.h"
+#include "script/script_text.h"
 #include "synth/soundfont_check.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -40,6 +52,7 @@ struct Reading {
   const QCommandLineParser& parser;
   StartChoices& choices;
   SoundModuleFile& sound;
+  const std::filesystem::path& recordFolder;
 };
 
 // The exit status when the program ends at this option; none: it goes on.
@@ -196,6 +209,50 @@ Outcome startPractising(const Reading& reading, const QCommandLineOption& option
   return std::nullopt;
 }
 
+// Longer names are no pupil's: a mistake on the command line.
+constexpr qsizetype LongestPupilName = 100;
+
+Outcome choosePupil(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  const QString name = reading.parser.value(option).simplified();
+  if (name.size() > LongestPupilName)
+    return refuse("the pupil's name is longer than " + std::to_string(LongestPupilName) +
+                  " characters");
+  reading.choices.practice.pupil = name.toStdString();
+  return std::nullopt;
+}
+
+// FILE's passes (or every piece's), those of --pupil if given, as a table.
+Outcome printHistory(const Reading& reading, const QCommandLineOption& option) {
+  if (!reading.parser.isSet(option))
+    return std::nullopt;
+  HistoryFilter filter;
+  if (!reading.parser.positionalArguments().isEmpty()) {
+    try {
+      const std::shared_ptr<const OpenedMelody> melody =
+          openMelodyFile(reading.parser.positionalArguments().first());
+      // The tune as the play-along records it: at the first tone length.
+      filter.pieceHash = pieceHash(
+          melody->isScript() ? scriptTune(melody->scriptLines, FirstToneLengthMs) : melody->tune);
+    } catch (const MelodyFileError& e) {
+      return refuse(e.english());
+    }
+  }
+  if (reading.parser.isSet("pupil"))
+    filter.pupil = reading.choices.practice.pupil;
+  const LessonRecord::Reading record = LessonRecord(reading.recordFolder).read();
+  if (!record.problem.empty())
+    return refuse(record.problem);
+  if (record.unreadableLines > 0)
+    std::fprintf(stderr, "%s: %s\n", ExecutableName,
+                 unreadableLinesText(record.unreadableLines).c_str());
+  std::fputs(historyTable(passesFor(record.passes, filter)).c_str(), stdout);
+  return 0;
+}
+// Read after FILE, which they are checked against (choosePractice).
+Outcome readLater(const Reading&, const QCommandLineOption&) { return std::nullopt; }
+
 // FILE is read here, so that a bad one ends the start at once.
 Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
   if (parser.positionalArguments().isEmpty())
@@ -205,6 +262,65 @@ Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
   } catch (const MelodyFileError& e) {
     return refuse(e.english());
   }
+  return std::nullopt;
+}
+
+// The melody that starts, at its own tempo: FILE's, else the first of the list.
+Tune startingTune(const StartChoices& choices) {
+  if (choices.melody)
+    return choices.melody->isScript() ? Tune{} : choices.melody->tune;
+  const std::string_view script = Melodies[FirstMelody].script;
+  const QByteArray text =
+      melodyResource({}, QString::fromUtf8(script.data(), static_cast<qsizetype>(script.size())));
+  return builtinMelodyTune(
+      script, splitScriptLines(std::string_view(text.constData(), text.size())), FirstToneLengthMs);
+}
+
+// --tempo, --bars, --count-in, --metronome, --part, --in-time; after FILE, against the
+// melody that starts.
+Outcome choosePractice(const QCommandLineParser& parser, StartChoices& choices) {
+  PracticeChoice& choice = choices.practice;
+  const bool practising = choices.start == StartChoices::Start::Practice;
+  for (const char* name : {"part", "in-time"})
+    if (parser.isSet(name) && !practising)
+      return refuse(std::string("--") + name + " goes with --practice. See sonvirel --help.");
+  if (parser.isSet("tempo")) {
+    bool number = false;
+    const QString value = parser.value("tempo");
+    choice.tempoPercent = value.toInt(&number);
+    if (!number)
+      return refuse("--tempo takes a whole percent from 25 to 200, not '" + value.toStdString() +
+                    "'");
+  }
+  if (parser.isSet("bars")) {
+    const QString value = parser.value("bars");
+    const QRegularExpressionMatch range =
+        QRegularExpression("^(-?\\d{1,6})-(-?\\d{1,6})$").match(value);
+    if (!range.hasMatch())
+      return refuse("--bars takes FROM-TO, such as 5-8, not '" + value.toStdString() + "'");
+    choice.loop = PracticeChoice::BarRange{range.captured(1).toInt(), range.captured(2).toInt()};
+  }
+  choice.countIn = parser.isSet("count-in");
+  choice.metronome = parser.isSet("metronome");
+  if (parser.isSet("in-time"))
+    choice.way = PracticeChoice::Way::InTime;
+  if (parser.isSet("part")) {
+    const QString part = parser.value("part");
+    if (part == "right")
+      choice.hand = PracticeChoice::Hand::Right;
+    else if (part == "left")
+      choice.hand = PracticeChoice::Hand::Left;
+    else if (part == "both")
+      choice.hand = PracticeChoice::Hand::Both;
+    else {
+      choice.hand = PracticeChoice::Hand::Track;
+      choice.track = part.toStdString();
+    }
+  }
+  if (choice == PracticeChoice{})
+    return std::nullopt;
+  if (const std::optional<PracticeRefusal> refusal = practiceRefusal(choice, startingTune(choices)))
+    return refuse(refusal->english);
   return std::nullopt;
 }
 
@@ -245,13 +361,40 @@ std::vector<OptionStep> optionSteps() {
       {{"practice", "Start FILE (or the first melody) in play-along: the program waits for you "
                     "to play each note of the melody."},
        startPractising},
+      {{"tempo",
+        "With --play or --practice: play at this percent of the melody's own tempo, 25 to 200.",
+        "PERCENT"},
+       readLater},
+      {{"bars", "With --play or --practice: play bars FROM to TO, over and over until Stop.",
+        "FROM-TO"},
+       readLater},
+      {{"count-in",
+        "With --play or --practice: a bar of clicks before the first note and before each pass."},
+       readLater},
+      {{"metronome", "With --play or --practice: a click on every beat."}, readLater},
+      {{"part",
+        "With --practice: the pupil's part, right, left, both, or a track by its name; the program "
+        "plays the rest.",
+        "PART"},
+       readLater},
+      {{"in-time", "With --practice: the program keeps the tempo, after a bar counted in, and "
+                   "judges each note's time."},
+       readLater},
+      {{"pupil", "The pupil's name, kept with each pass in the lesson record (default: none).",
+        "NAME"},
+       choosePupil},
+      {{"history",
+        "Print the lesson record's passes of FILE (or of every melody), of --pupil if given, "
+        "as a table, and exit."},
+       printHistory},
   };
 }
 
 } // namespace
 
 std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices,
-                                     SoundModuleFile& sound) {
+                                     SoundModuleFile& sound,
+                                     const std::filesystem::path& recordFolder) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i)
     arguments << QString::fromLocal8Bit(argv[i]);
@@ -275,11 +418,13 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   if (parser.isSet("play") && parser.isSet("practice"))
     return refuse("--play and --practice exclude each other. See sonvirel --help.");
 
-  const Reading reading{parser, choices, sound};
+  const Reading reading{parser, choices, sound, recordFolder};
   for (const OptionStep& step : steps)
     if (const Outcome end = step.read(reading, step.option))
       return end;
-  return openFile(parser, choices);
+  if (const Outcome end = openFile(parser, choices))
+    return end;
+  return choosePractice(parser, choices);
 }
 
 } // namespace sonvirel

@@ -2,8 +2,10 @@
 
 #include "app/sound_module_file.h"
 #include "player/opened_melody.h"
+#include "player/practice_choice.h"
 #include "synth/builtin_synth_options.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,16 +20,21 @@ struct StartChoices {
   std::shared_ptr<const OpenedMelody> melody; // FILE, read; null: none
   enum class Start { Idle, Play, Practice };
   Start start = Start::Idle; // --play, --practice: the chosen melody, FILE's if given
+  // --tempo, --bars, --count-in, --metronome; --part and --in-time with --practice.
+  // Checked against the melody that starts.
+  PracticeChoice practice;
 };
 
 // Reads the command line, and SONVIREL_SOUNDFONT where no --soundfont is given, into
 // choices. Returns the exit status when the program ends here: 0 after --help,
-// --version or --list-devices, which print to standard output; 2 after one line on
+// --version, --list-devices or --history (the lesson record's passes, from the record in
+// recordFolder), which print to standard output; 2 after one line on
 // standard error for a bad option, soundfont, audio driver, output, input or melody
 // file (which is read here, so that a bad one ends the start at once). Needs no
 // display and no QCoreApplication, so it runs first, while the process has one thread.
 // Loads the sound module only for an option.
 std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choices,
-                                     SoundModuleFile& sound);
+                                     SoundModuleFile& sound,
+                                     const std::filesystem::path& recordFolder);
 
 } // namespace sonvirel

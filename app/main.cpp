@@ -5,6 +5,8 @@
 #include "app/sound_module_file.h"
 #include "audio/audio_environment.h"
 #include "core/sound_core.h"
+#include "lesson/lesson_record.h"
+#include "lesson/mistake_bars.h"
 #include "platform/application.h"
 #include "platform/display_environment.h"
 #include "platform/error_box.h"
@@ -15,9 +17,11 @@
 #include "sound/instruments.h"
 #include "window/accessible_roles.h"
 #include "window/main_window.h"
+#include "window/practice_memory.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 using namespace sonvirel;
 
@@ -28,7 +32,8 @@ int main(int argc, char** argv) {
   ShutdownLimit shutdownLimit;
   SoundModuleFile soundModule;
   StartChoices choices;
-  if (const std::optional<int> exitStatus = handleCommandLine(argc, argv, choices, soundModule))
+  if (const std::optional<int> exitStatus =
+          handleCommandLine(argc, argv, choices, soundModule, lessonRecordFolder()))
     return *exitStatus;
   BuiltinSynthOptions& synthOptions = choices.synth;
   synthOptions.preloadPrograms = choosablePrograms();
@@ -47,7 +52,8 @@ int main(int argc, char** argv) {
   // Before any widget: Qt keeps the first accessible interface it makes for one.
   installAccessibleRoles();
   SystemWaits waits;
-  SoundCore core(sound, waits, {}, &sound.inputs());
+  const LessonRecord record(lessonRecordFolder());
+  SoundCore core(sound, waits, {}, &sound.inputs(), &record);
   // Before the window, which starts the core on them.
   if (!choices.outputPort.empty())
     core.chooseOutput(choices.outputPort);
@@ -57,9 +63,19 @@ int main(int argc, char** argv) {
   if (choices.start == StartChoices::Start::Practice)
     core.setPractice(true);
 
-  MainWindow window(core, errorBox);
+  MainWindow window(core, errorBox, defaultPracticeMemoryFile());
   if (choices.melody)
     window.showOpenedMelody(choices.melody);
+  // Checked on the command line against the same melody.
+  if (const std::optional<PracticeRefusal> refusal = core.choosePractice(choices.practice)) {
+    std::fprintf(stderr, "sonvirel: %s\n", refusal->english.c_str());
+    return 2;
+  }
+  if (choices.start == StartChoices::Start::Practice)
+    core.tellPracticeResults([](const PracticeResult& result) {
+      std::printf("%s\n", lessonResultText(result).c_str());
+      std::fflush(stdout);
+    });
   if (choices.start != StartChoices::Start::Idle)
     window.startPlaybackWhenReady();
   if (const QScreen* screen = window.screen()) {

@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
   std::printf("key_latency: Qt %s, platform %s, %d presses over %d keys\n", qVersion(),
               qPrintable(platform), options.presses, KeyCount);
   {
-    MainWindow window(core, errors);
+    MainWindow window(core, errors, QString()); // keeps no practice choice
     MainWindowProbe w(window);
     if (!showAndActivate(window))
       std::printf("(the window did not become active; measuring all the same)\n");

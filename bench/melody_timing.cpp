@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     if (lines)
       cutShort(folder, lines);
     SoundCore core(out, waits, lines ? folder.path() : QString());
-    MainWindow window(core, errors);
+    MainWindow window(core, errors, QString()); // keeps no practice choice
     MainWindowProbe w(window);
     showAndActivate(window);
     std::printf("melody_timing: Qt %s, platform %s, %s\n", qVersion(),

@@ -1,6 +1,9 @@
 #include "core/sound_core.h"
 
+#include "lesson/lesson_record.h"
+#include "lesson/piece_hash.h"
 #include "platform/waits.h"
+#include "player/melodies.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,11 +19,12 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 
 } // namespace
 
-SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, MidiInputs* inputs)
-    : waits_(waits), port_(outputs), settings_(port_, display_, playback_),
+SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, MidiInputs* inputs,
+                     const LessonRecord* record)
+    : display_(*this), waits_(waits), port_(outputs), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
-      player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
-      builtin_(port_.defaultName()), output_(builtin_),
+      player_({sounder_, port_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
+      builtin_(port_.defaultName()), output_(builtin_), record_(record),
       // What a keyboard plays sounds with the chosen instrument.
       keyboard_(
           inputs, port_, display_, playback_, [this] { settings_.applyInstrument(); },
@@ -177,6 +181,7 @@ void SoundCore::playOrStopMelody() {
     return;
   }
   keepOutput();
+  playedMelody_ = melody_;
   // What a MIDI keyboard plays reaches a play-along, and only a play-along.
   const bool practice = player_.practice();
   keyboard_.passStrikes(practice);
@@ -194,6 +199,30 @@ void SoundCore::playOrStopMelody() {
 void SoundCore::chooseToneLength(int ms) {
   toneLength_ = std::clamp(ms, ToneLengths::Min, ToneLengths::Max);
 }
+
+Tune SoundCore::chosenTuneAtOwnTempo() {
+  try {
+    return player_.tuneOf(melody_, ToneLengths::First);
+  } catch (const std::exception&) {
+    // A script that does not read has no bars to offer; playing it says why.
+    return {};
+  }
+}
+
+std::optional<PracticeRefusal> SoundCore::choosePractice(const PracticeChoice& choice) {
+  if (std::optional<PracticeRefusal> refusal = practiceRefusal(choice, chosenTuneAtOwnTempo()))
+    return refusal;
+  player_.choosePractice(choice);
+  return std::nullopt;
+}
+
+PracticeSpeed SoundCore::melodySpeed() {
+  return practiceSpeed(chosenTuneAtOwnTempo(), toneLength_, player_.practiceChoice().tempoPercent);
+}
+
+Bars SoundCore::melodyBars() { return chosenTuneAtOwnTempo().bars; }
+
+std::vector<std::string> SoundCore::melodyTrackNames() { return chosenTuneAtOwnTempo().voiceNames; }
 
 void SoundCore::RelayDisplay::showKey(NoteNumber note, bool sounding) {
   if (target)
@@ -215,9 +244,36 @@ void SoundCore::RelayDisplay::showNextKey(NoteNumber note, bool next) {
   if (target)
     target->showNextKey(note, next);
 }
+PieceIdentity SoundCore::pieceOf(int entry) {
+  Tune tune;
+  try {
+    tune = player_.tuneOf(entry, ToneLengths::First);
+  } catch (const std::exception&) {
+    // A script that does not read (an opened one changed since) has no notes to know it by.
+  }
+  const bool builtin = entry >= 0 && entry < static_cast<int>(Melodies.size());
+  return {builtin ? std::string(Melodies[entry].caption) : tune.title, pieceHash(tune)};
+}
+
+void SoundCore::keepPass(const PracticeResult& result) {
+  if (!record_)
+    return;
+  const std::string problem = record_->append(
+      lessonPass(localTimeNow(), pieceOf(playedMelody_), player_.practiceChoice(), result));
+  if (!problem.empty())
+    display_.showLessonProblem(problem);
+}
+
 void SoundCore::RelayDisplay::showPracticeResult(const PracticeResult& result) {
   if (target)
     target->showPracticeResult(result);
+  if (resultListener)
+    resultListener(result);
+  core.keepPass(result);
+}
+void SoundCore::RelayDisplay::showLessonProblem(const std::string& problem) {
+  if (target)
+    target->showLessonProblem(problem);
 }
 void SoundCore::RelayDisplay::showVolume(int volume) {
   if (target)

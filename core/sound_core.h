@@ -2,7 +2,10 @@
 
 #include "core/core_display.h"
 #include "core/midi_keyboard.h"
+#include "lesson/lesson_pass.h"
 #include "player/melody_player.h"
+#include "player/practice_check.h"
+#include "player/practice_speed.h"
 #include "script/first_tone_length.h"
 #include "sound/midi_port.h"
 #include "sound/note_sounder.h"
@@ -11,12 +14,14 @@
 
 #include <QString>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace sonvirel {
 
+class LessonRecord;
 class MidiInputs;
 class MidiOutputs;
 class Waits;
@@ -39,15 +44,20 @@ public:
   };
 
   // The melody scripts are looked up in melodyFolder; empty: the built-in ones. Without
-  // an input no MIDI keyboard can be chosen.
+  // an input no MIDI keyboard can be chosen; without a record no pass is kept.
   SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder = {},
-            MidiInputs* inputs = nullptr);
+            MidiInputs* inputs = nullptr, const LessonRecord* record = nullptr);
   SoundCore(const SoundCore&) = delete;
   SoundCore& operator=(const SoundCore&) = delete;
 
   // Where the core shows what it does; null: nowhere. A display shows through it from
   // its construction to its destruction.
   void showOn(CoreDisplay* display) { display_.target = display; }
+  // Told each play-along result as it is shown too (the command line prints it); empty:
+  // nobody.
+  void tellPracticeResults(std::function<void(const PracticeResult&)> listener) {
+    display_.resultListener = std::move(listener);
+  }
 
   // Opens the port on the chosen output; ends the MIDI input, then closes the port.
   void start();
@@ -114,6 +124,22 @@ public:
   }
   void chooseToneLength(int ms);
 
+  // How the chosen melody is practised from the next start: tempo, loop, count-in,
+  // metronome, the way of playing along and the pupil's part. A choice that does not fit
+  // the chosen melody (practiceRefusal) is refused, and the previous one stays.
+  std::optional<PracticeRefusal> choosePractice(const PracticeChoice& choice);
+  const PracticeChoice& practiceChoice() const { return player_.practiceChoice(); }
+  // The speed the chosen melody plays at with the chosen tone length and tempo.
+  PracticeSpeed melodySpeed();
+  // The chosen melody's bars at its own tempo (empty where it has none) and its track
+  // names (indexed by voice; empty names where the file gives none).
+  Bars melodyBars();
+  std::vector<std::string> melodyTrackNames();
+
+  // The chosen melody as the lesson record knows it, and the record (null: none kept).
+  PieceIdentity chosenPiece() { return pieceOf(melody_); }
+  const LessonRecord* lessonRecord() const { return record_; }
+
   int instrument() const { return settings_.instrument(); }
   int volume() const { return settings_.volume(); }
   int balance() const { return settings_.balance(); }
@@ -121,6 +147,11 @@ public:
   int toneLength() const { return toneLength_; }
 
 private:
+  Tune chosenTuneAtOwnTempo();
+  // Appends the pass that just ended to the record, with the melody and the choices it
+  // was played with; a failure is shown, and the play-along goes on as ever.
+  void keepPass(const PracticeResult& result);
+  PieceIdentity pieceOf(int entry);
   void openChosenOutput();
   // Falls back to the built-in synthesizer when the chosen port is no longer among
   // names.
@@ -131,7 +162,10 @@ private:
 
   // Passes everything on to the display of the moment.
   struct RelayDisplay final : CoreDisplay {
+    explicit RelayDisplay(SoundCore& core) : core(core) {}
+    SoundCore& core;
     CoreDisplay* target = nullptr;
+    std::function<void(const PracticeResult&)> resultListener;
     void showKey(NoteNumber note, bool sounding) override;
     void showStaffHead(NoteNumber note, bool sounding) override;
     void showFrequency(std::int64_t hz) override;
@@ -140,6 +174,7 @@ private:
     void showPracticeResult(const PracticeResult& result) override;
     void showVolume(int volume) override;
     void showBalance(int balance) override;
+    void showLessonProblem(const std::string& problem) override;
   };
 
   RelayDisplay display_;
@@ -156,6 +191,8 @@ private:
   const std::string builtin_; // the outputs' default: the built-in synthesizer
   std::string output_;        // the chosen output's name: what start() opens
   int melody_ = -1;           // none, until the window's creation picks the first
+  int playedMelody_ = -1;     // the one the playback in progress, or the last, played
+  const LessonRecord* record_;
   int toneLength_ = ToneLengths::First;
   MidiKeyboard keyboard_;
 };

@@ -23,6 +23,9 @@ struct ShortMessage {
   static constexpr std::uint8_t SustainPedal = 64;
   static constexpr std::uint8_t SostenutoPedal = 66;
   static constexpr std::uint8_t SoftPedal = 67;
+  // General MIDI's percussion channel, 10, as the low nibble: the count-in's and the
+  // metronome's clicks.
+  static constexpr std::uint8_t PercussionChannel = 9;
 
   // The kind of a status byte, its channel cleared.
   static constexpr std::uint8_t kindOf(std::uint8_t status) { return status & 0xF0; }

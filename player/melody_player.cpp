@@ -1,12 +1,19 @@
 #include "player/melody_player.h"
 
+#include "notation/bar_grid.h"
 #include "platform/waits.h"
 #include "player/melodies.h"
+#include "player/melody_bars.h"
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
+#include "player/practice_check.h"
+#include "player/practice_part.h"
+#include "player/practice_passage.h"
+#include "player/practice_speed.h"
 #include "player/script_tune.h"
 #include "player/tune_playback.h"
+#include "script/first_tone_length.h"
 #include "script/script_actions.h"
 #include "script/script_line.h"
 #include "script/script_text.h"
@@ -42,7 +49,8 @@ private:
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
     : parts_(parts), melodyFolder_(std::move(melodyFolder)),
-      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}) {}
+      playAlong_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}),
+      inTime_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
 
@@ -97,13 +105,11 @@ std::shared_ptr<const OpenedMelody> MelodyPlayer::openedAt(int entry) const {
 }
 
 std::optional<PracticeResult> MelodyPlayer::play(int entry) {
-  if (practice_) {
-    const Tune tune = tuneOf(entry, tempo_.baseDuration);
-    parts_.settings.applyInstrument();
-    std::optional<PracticeResult> result = playAlong_.run(tune);
-    if (!result)
-      silenceEveryKey();
-    return result;
+  if (practice_)
+    return playAlong(entry);
+  if (practisesAnything(choice_)) {
+    playPractised(entry);
+    return std::nullopt;
   }
   // Its own reference: a melody opened meanwhile may take its place in the list.
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
@@ -123,6 +129,8 @@ std::optional<PracticeResult> MelodyPlayer::play(int entry) {
 }
 
 Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
+  if (entry < 0)
+    return {};
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
     if (melody->isScript()) {
       Tune tune = scriptTune(melody->scriptLines, toneLengthMs);
@@ -136,14 +144,22 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
       note.startMs *= timeScale;
       note.lengthMs *= timeScale;
     }
+    for (TuneControl& control : tune.controls)
+      control.atMs *= timeScale;
+    for (Bar& bar : tune.bars) {
+      bar.startMs *= timeScale;
+      bar.endMs *= timeScale;
+      for (double& unit : bar.unitStartsMs)
+        unit *= timeScale;
+    }
     return tune;
   }
   const std::string_view script =
       entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
   if (script.empty())
     return piDigitsTune();
-  loadMelody(script);
-  Tune tune = scriptTune(lines_, toneLengthMs);
+  // Not into lines_: a playing script reads them while the panel asks for bars.
+  Tune tune = builtinMelodyTune(script, scriptLines(script), toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
   return tune;
 }
@@ -153,10 +169,12 @@ void MelodyPlayer::endPlayback() {
   parts_.display.showPlaying(false);
 }
 
-void MelodyPlayer::loadMelody(std::string_view name) {
+void MelodyPlayer::loadMelody(std::string_view name) { lines_ = scriptLines(name); }
+
+std::vector<std::string> MelodyPlayer::scriptLines(std::string_view name) const {
   const QByteArray script = melodyResource(
       melodyFolder_, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  lines_ = splitScriptLines(std::string_view(script.constData(), script.size()));
+  return splitScriptLines(std::string_view(script.constData(), script.size()));
 }
 
 void MelodyPlayer::playScript() {
@@ -183,8 +201,134 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
   }
   // The first tone length is the file's own tempo.
   const double timeScale = tempo_.baseDuration / static_cast<double>(FirstToneLengthMs);
-  if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback))
+  const bool ended = playTune(melody.tune, timeScale,
+                              {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  if (!ended)
     silenceEveryKey();
+  // A file that leaves a pedal down would hold every later key.
+  if (!melody.tune.controls.empty())
+    releasePedalsAndClicks(parts_.port);
+}
+
+std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  parts_.settings.applyInstrument();
+  playAlong_.keepBeat({});
+  if (!practisesAnything(choice_)) {
+    std::optional<PracticeResult> result = playAlong_.run(tune);
+    if (!result)
+      silenceEveryKey();
+    if (!tune.controls.empty())
+      releasePedalsAndClicks(parts_.port);
+    return result;
+  }
+  const PracticeChoice choice = fittedChoice(tune);
+  std::vector<bool> pupil = pupilNotesFor(tune, choice);
+  const Tune passage = passageTune(tune, choice, pupil);
+  const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
+  if (choice.metronome) {
+    const Pulse pulse = pulseAt(passage, 0, tempo_.baseDuration * 100.0 / choice.tempoPercent);
+    playAlong_.keepBeat({pulse.beatMs, pulse.beatsPerBar, pulse.barLines});
+  }
+  std::optional<PracticeResult> result;
+  for (;;) {
+    // A pass that takes no time (a passage without notes, nothing counted in) would
+    // turn over and over without a pause: it is played once.
+    const std::int64_t passStart = parts_.waits.nowMs();
+    const bool once = !choice.loop || (passage.notes.empty() && !choice.countIn &&
+                                       choice.way == PracticeChoice::Way::Waiting);
+    if (choice.way == PracticeChoice::Way::InTime) {
+      result = playInTime(tune, choice, pupilNotesFor(tune, choice));
+      if (!result || once || parts_.waits.nowMs() == passStart)
+        break;
+      parts_.display.showPracticeResult(*result);
+      result.reset();
+      continue;
+    }
+    if (choice.countIn) {
+      std::int64_t clock = parts_.waits.nowMs();
+      playEvents(countIn, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+      if (!playbackActive())
+        break;
+    }
+    result = playAlong_.run(passage, pupil);
+    if (!result || once)
+      break;
+    // Each pass says how it went; the next one starts at once.
+    parts_.display.showPracticeResult(*result);
+    result.reset();
+  }
+  if (!result)
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
+  return result;
+}
+
+std::optional<PracticeResult> MelodyPlayer::playInTime(const Tune& tune,
+                                                       const PracticeChoice& choice,
+                                                       const std::vector<bool>& pupil) {
+  // In time the pupil needs the beat before the first note: a bar counted in, always.
+  PracticeChoice counted = choice;
+  counted.countIn = true;
+  std::vector<bool> leftOut = pupil;
+  if (choice.silentRest)
+    leftOut.assign(tune.notes.size(), true);
+  const std::vector<TimedEvent> events = practicePass(tune, counted, leftOut, tempo_.baseDuration);
+  const std::int64_t leadMs = countInClicks(tune, counted, tempo_.baseDuration).back().ms;
+
+  std::vector<bool> pupilInPassage = pupil;
+  const Tune passage = passageTune(tune, choice, pupilInPassage);
+  std::vector<InTimeStep> steps;
+  for (std::size_t i = 0; i < passage.notes.size(); ++i) {
+    const TuneNote& n = passage.notes[i];
+    if (!pupilInPassage[i] || !isKeyboardNote(n.note))
+      continue;
+    if (steps.empty() || n.startMs - steps.back().onsetMs > PlayAlong::SameOnsetMs) {
+      const Bar* bar = barAt(passage.bars, n.startMs);
+      steps.push_back({n.startMs, {}, bar ? bar->number : 0});
+    }
+    std::vector<NoteNumber>& keys = steps.back().keys;
+    if (std::find(keys.begin(), keys.end(), n.note) == keys.end())
+      keys.push_back(n.note);
+  }
+  const double scale = 100.0 / choice.tempoPercent;
+  const double beatMs =
+      passage.bars.empty()
+          ? tempo_.baseDuration * scale
+          : 60000.0 / practiceSpeed(passage, FirstToneLengthMs, 100).beatsPerMinute;
+  return inTime_.run(events, leadMs, steps, inTimeWindows(beatMs));
+}
+
+PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {
+  // Chosen for another melody: a loop or a track this one has not is left out.
+  PracticeChoice choice = choice_;
+  PracticeChoice loopOnly;
+  loopOnly.loop = choice.loop;
+  if (choice.loop && practiceRefusal(loopOnly, tune))
+    choice.loop.reset();
+  PracticeChoice trackOnly;
+  trackOnly.hand = choice.hand;
+  trackOnly.track = choice.track;
+  if (practiceRefusal(trackOnly, tune)) {
+    choice.hand = PracticeChoice::Hand::Right;
+    choice.track.clear();
+  }
+  return choice;
+}
+
+void MelodyPlayer::playPractised(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  const PracticeChoice choice = fittedChoice(tune);
+  parts_.settings.applyInstrument();
+  const std::vector<TimedEvent> pass = practicePass(tune, choice, {}, tempo_.baseDuration);
+  std::int64_t clock = 0;
+  bool ended = true;
+  do
+    ended = playEvents(pass, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  while (choice.loop && playbackActive());
+  if (!ended || !playbackActive())
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
 }
 
 void MelodyPlayer::playPiDigits() {

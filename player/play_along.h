@@ -11,6 +11,7 @@
 
 namespace sonvirel {
 
+class MidiPort;
 class NoteSounder;
 class PlaybackState;
 class PlayerDisplay;
@@ -34,15 +35,27 @@ public:
 
   struct Parts {
     NoteSounder& sounder;
+    MidiPort& port; // the metronome's clicks
     Waits& waits;
     const PlaybackState& playback;
     PlayerDisplay& display;
   };
   explicit PlayAlong(Parts parts) : parts_(parts) {}
 
-  // Plays the tune until its end (then how it went) or a stop (then nothing). Notes of
-  // the program's still sounding at a stop are left to the caller.
+  // Plays the tune until its end (then how it went) or a stop (then nothing), the notes
+  // flagged in pupil (one per note) the pupil's, the rest the program's. Notes of the
+  // program's still sounding at a stop are left to the caller.
+  std::optional<PracticeResult> run(const Tune& tune, const std::vector<bool>& pupil);
+  // With play-along's own pupil's part (pupilNotes).
   std::optional<PracticeResult> run(const Tune& tune);
+  // A metronome beside it, by the clock: the beat goes on while the tune waits for the
+  // pupil, so that the pupil keeps time. Off: beatMs 0. For the next run.
+  struct Metronome {
+    double beatMs = 0;
+    int beatsPerBar = 4;
+    bool barLines = false;
+  };
+  void keepBeat(Metronome metronome) { metronome_ = metronome; }
   // A key the pupil struck, already sounding; with soundMs above 0 the play-along ends
   // it then (a click's note). False when no play-along runs: nothing taken.
   bool pupilPlayed(NoteNumber note, int soundMs);
@@ -52,19 +65,21 @@ private:
   struct Sounding {
     double atMs;
     bool on;
-    NoteNumber note;
-    std::uint8_t velocity;
+    NoteNumber note;       // a pedal's controller, with pedal
+    std::uint8_t velocity; // a pedal's value, with pedal
+    bool pedal = false;
   };
   struct Step {
     double onsetMs;
     std::vector<NoteNumber> keys;
+    int bar = 0;
   };
   struct PupilOff {
     std::int64_t dueMs;
     NoteNumber note;
   };
 
-  void prepare(const Tune& tune);
+  void prepare(const Tune& tune, const std::vector<bool>& pupil);
   // Where the tune stands now: it runs with the clock from the pupil's last note, but
   // stands still at the next note the pupil has not played.
   double tuneMs(std::int64_t now) const;
@@ -85,7 +100,16 @@ private:
   std::size_t step_ = 0;
   std::vector<PupilOff> pupilOffs_;
   std::array<std::optional<std::int64_t>, 128> struckAt_{};
-  bool wrongInStep_ = false;
+  // The metronome's next click, and the end of the one sounding.
+  bool clickDue(std::int64_t now);
+  void endClick();
+  Metronome metronome_;
+  std::int64_t beatZeroMs_ = 0;
+  long beatsClicked_ = 0;
+  std::optional<std::int64_t> clickOffMs_;
+  std::uint8_t clickKey_ = 0;
+  int wrongInStep_ = 0;
+  std::vector<PracticeResult::Judged> judged_;
   int rightFirstTry_ = 0;
   double anchorTuneMs_ = 0;
   std::int64_t anchorMs_ = 0;

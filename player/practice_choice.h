@@ -31,6 +31,15 @@ struct PracticeChoice {
   std::string track;       // the track's name, with Hand::Track
   bool silentRest = false; // the program leaves the other part unplayed
   std::string pupil;       // an optional name, kept with each pass of the lesson record
+  friend bool operator==(const PracticeChoice&, const PracticeChoice&) = default;
 };
+
+// Whether the choice asks for anything beyond playing as without practice: a pupil's
+// name alone does not, and must leave every melody playing exactly as it did.
+inline bool practisesAnything(const PracticeChoice& choice) {
+  PracticeChoice plain;
+  plain.pupil = choice.pupil;
+  return !(choice == plain);
+}
 
 } // namespace sonvirel

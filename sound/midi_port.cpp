@@ -63,7 +63,10 @@ bool MidiPort::switchTo(const std::string& name) {
 void MidiPort::send(ShortMessage message) {
   const std::uint8_t kind = ShortMessage::kindOf(message.status);
   std::lock_guard lock(mutex_);
-  if (kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff)
+  // Channel 1's notes are the ones a switch ends; a click on the percussion channel
+  // ends by itself.
+  if ((kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff) &&
+      (message.status & 0x0F) == 0)
     sounding_[message.data1 & 0x7F] = kind == ShortMessage::NoteOn && message.data2 > 0;
   port_->send(message);
 }

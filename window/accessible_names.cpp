@@ -17,7 +17,9 @@ struct AccessibleText {
 // Written out rather than built from the captions: "M", "II" and "Volume" say little
 // when heard.
 constexpr AccessibleText MainWindowTexts[] = {
-    {"FMus", "", "Töne, Tonleitern und Melodien hören. F1 öffnet die Hilfe."},
+    {"FMus", "",
+     "Töne, Tonleitern und Melodien hören. F1 öffnet die Hilfe, Strg+U das Üben (Tempo, "
+     "Schleife, Einzählen, Metronom)."},
     {"i1", "Notensystem",
      "Die chromatische Tonleiter im Violin- und im Bassschlüssel. Ein Klick auf einen Notenkopf "
      "spielt seinen Ton."},
@@ -45,20 +47,50 @@ constexpr AccessibleText MainWindowTexts[] = {
     {"LB3", "Melodie", "Die Melodie, die „Melodie spielen“ spielt"},
 };
 
-} // namespace
+// The captions of the panel are German and say enough; the names leave out what the
+// description says, so a screen reader reads the name first and short.
+constexpr AccessibleText PracticePanelTexts[] = {
+    {"practicePanel", "Üben",
+     "Tempo, Schleife, Einzählen, Metronom, Mitspielen und Stimme für das gewählte Stück. "
+     "„Übernehmen“ oder die Eingabetaste setzen sie, Esc schließt."},
+    {"practicePiece", "Stück", ""},
+    {"practicePupil", "Name", "Der Name des Schülers, freiwillig"},
+    {"practiceTempo", "Tempo in Prozent",
+     "25 bis 200 Prozent des eigenen Tempos des Stücks, zusätzlich zur Tonlänge"},
+    {"practiceSpeed", "Ergibt", "Das Tempo, mit dem das Stück so spielt"},
+    {"practiceLoop", "Schleife", "Wiederholt die Takte von bis, bis „Stop“ gedrückt wird"},
+    {"practiceLoopFrom", "Schleife von Takt", ""},
+    {"practiceLoopTo", "Schleife bis Takt", ""},
+    {"practiceCountIn", "Einzählen",
+     "Ein Takt Klicks vor dem Spielen, unter 60 Schlägen pro Minute zwei"},
+    {"practiceMetronome", "Metronom",
+     "Ein Klick auf jeden Schlag, der erste im Takt hervorgehoben"},
+    {"practiceWay", "Mitspielen",
+     "Wie „Mitspielen“ im Menü: „Melodie spielen“ spielt mit dem Schüler, wartend oder im Takt"},
+    {"practiceWaiting", "Warten", "Das Programm wartet auf jeden Ton des Schülers"},
+    {"practiceInTime", "Im Takt",
+     "Das Programm hält das Tempo und sagt am Ende, was pünktlich, zu früh, zu spät, falsch oder "
+     "ausgelassen war"},
+    {"practicePart", "Stimme des Schülers",
+     "Rechte Hand, linke Hand, beide Hände oder eine Spur der Datei"},
+    {"practiceSilentRest", "Den Rest nicht spielen", ""},
+    {"practiceApply", "", "Setzt die Wahl; eine unmögliche wird gemeldet, die bisherige bleibt"},
+    {"practiceClose", "", "Schließt das Fenster „Üben“"},
+};
 
-void applyAccessibleNames(QWidget& window) {
+template <std::size_t N> void applyTexts(QWidget& window, const AccessibleText (&texts)[N]) {
   QList<QWidget*> controls = window.findChildren<QWidget*>();
   controls.prepend(&window);
-  std::bitset<std::size(MainWindowTexts)> used;
+  std::bitset<N> used;
   for (QWidget* control : controls) {
     const QString objectName = control->objectName();
-    const auto text = std::find_if(
-        std::begin(MainWindowTexts), std::end(MainWindowTexts),
-        [&](const AccessibleText& t) { return objectName == QLatin1String(t.objectName); });
-    if (text == std::end(MainWindowTexts))
+    const auto text =
+        std::find_if(std::begin(texts), std::end(texts), [&](const AccessibleText& t) {
+          return objectName == QLatin1String(t.objectName);
+        });
+    if (text == std::end(texts))
       continue;
-    used.set(static_cast<std::size_t>(text - std::begin(MainWindowTexts)));
+    used.set(static_cast<std::size_t>(text - std::begin(texts)));
     if (*text->name)
       control->setAccessibleName(QString::fromUtf8(text->name));
     if (*text->description)
@@ -67,7 +99,13 @@ void applyAccessibleNames(QWidget& window) {
   // A text left over names a control the window no longer has.
   for (std::size_t i = 0; i < used.size(); ++i)
     if (!used.test(i))
-      qWarning("No control %s to name", MainWindowTexts[i].objectName);
+      qWarning("No control %s to name", texts[i].objectName);
 }
+
+} // namespace
+
+void applyAccessibleNames(QWidget& window) { applyTexts(window, MainWindowTexts); }
+
+void applyPracticePanelNames(QWidget& panel) { applyTexts(panel, PracticePanelTexts); }
 
 } // namespace sonvirel

@@ -8,5 +8,7 @@ namespace sonvirel {
 // by its objectName. A control whose caption changes (the play button) keeps the caption
 // as its name and gets a description only.
 void applyAccessibleNames(QWidget& window);
+// The same for the "Üben" panel and its controls.
+void applyPracticePanelNames(QWidget& panel);
 
 } // namespace sonvirel

@@ -68,8 +68,38 @@ constexpr Entry WaysToPlay[] = {
      "Systems. Verschwindet der gewählte Anschluss, spielt wieder der eingebaute Synthesizer."},
 };
 
+// The "Üben" panel, one item per control.
+constexpr Entry Practice[] = {
+    {"Öffnen", "„Üben…“ im Menü der rechten Maustaste oder Strg+U öffnet das Fenster „Üben“ "
+               "neben dem Hauptfenster. Es gilt für die Melodie, die in der Liste gewählt ist; "
+               "„Übernehmen“ (oder die Eingabetaste) setzt die Wahl, dann spielt „Melodie "
+               "spielen“ so. Sonvirel merkt sich die Wahl für jedes Stück auf diesem Computer."},
+    {"Tempo", "25 bis 200 % des eigenen Tempos des Stücks, zusätzlich zur Tonlänge: 50 % bei "
+              "der Tonlänge 720 spielt wie die Tonlänge 1440. Darunter steht, was sich ergibt, in "
+              "Schlägen pro Minute und in Prozent des eigenen Tempos."},
+    {"Schleife", "„Takte wiederholen“ und die Takte von bis: das Programm spielt diese Takte "
+                 "immer wieder, beim Spielen wie beim Mitspielen, bis „Stop“."},
+    {"Einzählen", "vor dem Spielen ein Takt Klicks, unter 60 Schlägen pro Minute zwei."},
+    {"Metronom", "ein Klick auf jeden Schlag, der erste Schlag im Takt hervorgehoben. Einzählen "
+                 "und Metronom sind beim Start aus."},
+    {"Mitspielen",
+     "„Warten“: das Programm wartet auf jeden Ton (wie bisher). „Im Takt“: es hält "
+     "das Tempo und sagt am Ende, was pünktlich, zu früh, zu spät, falsch oder "
+     "ausgelassen war. Das Kästchen „Mitspielen“ schaltet das Mitspielen ein und aus, wie "
+     "„Mitspielen“ im Menü."},
+    {"Stimme", "was der Schüler spielt: rechte Hand, linke Hand, beide Hände oder eine Spur der "
+               "MIDI-Datei. Den Rest spielt das Programm, oder er bleibt stumm mit „Den Rest "
+               "nicht spielen“."},
+    {"Name", "freiwillig, der Name des Schülers."},
+    {"Unmögliches", "eine Schleife außerhalb des Stücks oder mit vertauschten Takten meldet eine "
+                    "Nachricht; die bisherige Wahl bleibt."},
+};
+
 constexpr Entry Keys[] = {
     {"F1", "öffnet diese Hilfe."},
+    {"Strg+U", "öffnet das Fenster „Üben“; Esc schließt es."},
+    {"F4", "übt nach dem Mitspielen die angebotenen Takte („Takte 7–8 üben?“) in der Schleife."},
+    {"Strg+H", "öffnet den „Übungsverlauf“ des gewählten Stücks; Esc schließt ihn."},
     {"Esc", "beendet im Hauptfenster das Programm; hier schließt es nur die Hilfe."},
     {"F2, F3", "eine Oktave tiefer oder höher beim Spielen mit der Computertastatur."},
     {"Tab", "geht von Bedienelement zu Bedienelement, zuletzt zur Klaviatur."},
@@ -93,7 +123,10 @@ constexpr Entry Options[] = {
               "nicht öffnen, endet das Programm mit einer Zeile, die den Grund nennt."},
     {"--play", "spielt die Melodie gleich nach dem Start."},
     {"--practice", "startet die Melodie zum Mitspielen: das Programm wartet auf jeden ihrer "
-                   "Töne."},
+                   "Töne; jede Ergebniszeile steht auch auf der Standardausgabe."},
+    {"--pupil NAME", "der Name des Schülers, der mit jeder Übung im Übungsverlauf steht."},
+    {"--history", "zeigt die Übungen aus dem Übungsverlauf als Tabelle (die von DATEI, sonst "
+                  "alle; mit --pupil nur die des Schülers) und endet."},
     {"-h, --help", "zeigt die Optionen und endet."},
     {"-v, --version", "zeigt die Version und endet."},
 };
@@ -138,12 +171,13 @@ QString helpText() {
              "<p>„Instrument“ wählt eines von 15 Instrumenten; „Volume“ und „Balance“ "
              "stellen Lautstärke und Balance ein, „M“ schaltet stumm und zurück, „II“ "
              "stellt die Balance auf die Mitte.</p>"
+             "<h3>Üben</h3>%6"
              "<h3>Tasten</h3>%3"
              "<h3>Befehlszeile</h3>"
              "<p><code>sonvirel</code> ohne Optionen öffnet das Fenster.</p>%4"
              "<h3>Handbuch</h3>%5")
       .arg(QStringLiteral(SONVIREL_VERSION), list(WaysToPlay, false), list(Keys, false),
-           list(Options, true), manualParagraph());
+           list(Options, true), manualParagraph(), list(Practice, false));
 }
 
 } // namespace sonvirel

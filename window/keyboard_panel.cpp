@@ -156,6 +156,7 @@ void KeyboardPanel::showFocusMark(bool shown) {
 QLabel* KeyboardPanel::frequencyReadout() const { return frequencyReadout_; }
 
 void KeyboardPanel::showFrequency(std::int64_t hz) {
+  noteLetters_->show();
   if (frequencyReadout_->pos() != ReadoutPlace.topLeft()) {
     frequencyReadout_->setFixedSize(ReadoutPlace.size());
     frequencyReadout_->move(ReadoutPlace.topLeft());
@@ -168,6 +169,9 @@ void KeyboardPanel::showReadoutLine(const QString& text) {
   constexpr int Margin = 8;
   frequencyReadout_->move(std::min(ReadoutPlace.x(), width() - Margin - frequencyReadout_->width()),
                           ReadoutPlace.y());
+  // A line long enough to reach the note letters stands in their place until the next
+  // note sounds.
+  noteLetters_->setVisible(frequencyReadout_->x() > noteLetters_->geometry().right() + Margin);
 }
 
 } // namespace sonvirel

@@ -33,7 +33,8 @@ public:
   void showNextKey(NoteNumber note, bool next);
   void showFrequency(std::int64_t hz);
   // A line of text in place of the frequency (a play-along's result), ending at the
-  // panel's right edge; the next frequency stands in its usual place again.
+  // panel's right edge, over the note letters where it reaches them; the next frequency
+  // stands in its usual place again, beside the letters.
   void showReadoutLine(const QString& text);
   QLabel* frequencyReadout() const;
   QLabel* keyNumbers() const { return keyNumbers_; }

@@ -1,12 +1,16 @@
 #include "window/main_window.h"
 
 #include "core/sound_core.h"
+#include "lesson/mistake_bars.h"
 #include "platform/application.h"
 #include "platform/stack_room.h"
 #include "platform/window_activation.h"
 #include "player/melodies.h"
 #include "player/practice_result.h"
+#include "window/history_window.h"
 #include "window/keyboard_panel.h"
+#include "window/lesson_offer.h"
+#include "window/practice_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
@@ -15,11 +19,13 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace sonvirel {
 
-MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors) : core_(core), errors_(errors) {
+MainWindow::MainWindow(SoundCore& core, ErrorReporter& errors, QString practiceFile)
+    : core_(core), errors_(errors), practiceMemory_(std::move(practiceFile)) {
   // Now rather than at the first key.
   learnStackLimit();
   buildLayout();
@@ -37,6 +43,7 @@ void MainWindow::onCreated() {
   core_.start();
   core_.chooseMelody(FirstMelody);
   melodyList_->setItemIndex(core_.melody());
+  onMelodyChosen();
 }
 
 void MainWindow::onFirstActivation() {
@@ -106,7 +113,49 @@ void MainWindow::showFrequency(std::int64_t hz) { keyboard_->showFrequency(hz); 
 
 void MainWindow::showNextKey(NoteNumber note, bool next) { keyboard_->showNextKey(note, next); }
 void MainWindow::showPracticeResult(const PracticeResult& result) {
-  keyboard_->showReadoutLine(QString::fromStdString(practiceResultText(result)));
+  keyboard_->showReadoutLine(QString::fromStdString(lessonResultText(result)));
+  lessonOffer_->offer(passageToPractise(mistakesByBar(result)));
+  // The core keeps the pass once it is shown; an open history shows it then.
+  if (HistoryWindow::shownOf(*this))
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          guarded(errors_, [this] {
+            if (HistoryWindow* history = HistoryWindow::shownOf(*this))
+              history->showPiece(core_.chosenPiece());
+          });
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::showLessonProblem(const std::string& problem) {
+  std::fputs(("Sonvirel: " + problem + "\n").c_str(), stderr);
+  if (lessonProblemShown_)
+    return;
+  lessonProblemShown_ = true;
+  // Beside the window, which goes on as it is.
+  auto* box = new QMessageBox(QMessageBox::Warning, "Sonvirel", QString::fromStdString(problem),
+                              QMessageBox::Ok, this);
+  box->setObjectName("lessonProblem");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void MainWindow::onPassageChosen(const PracticeChoice::BarRange& passage) {
+  if (core_.playbackActive())
+    return;
+  PracticeChoice choice = core_.practiceChoice();
+  choice.loop = passage;
+  if (const std::optional<PracticeRefusal> refusal = core_.choosePractice(choice)) {
+    QMessageBox::warning(this, "Sonvirel", QString::fromStdString(refusal->german));
+    return;
+  }
+  playAlong(true);
+  if (PracticePanel* panel = PracticePanel::of(*this)) {
+    panel->showPiece();
+    panel->showPlayingAlong();
+  }
+  onPlayStopClicked();
 }
 
 void MainWindow::showPlaying(bool playing) {

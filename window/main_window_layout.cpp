@@ -7,9 +7,12 @@
 #include "window/computer_keyboard_input.h"
 #include "window/device_menus.h"
 #include "window/fonts.h"
+#include "window/history_window.h"
 #include "window/keyboard_panel.h"
+#include "window/lesson_offer.h"
 #include "window/main_window.h"
 #include "window/panel_colour.h"
+#include "window/practice_panel.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
@@ -139,6 +142,9 @@ void MainWindow::buildStaffAndKeyboard(QWidget& panel) {
 
   keyboard_ = new KeyboardPanel(&panel);
   keyboard_->onKeyPressed = [this](NoteNumber note) { onKeyPressed(note); };
+  lessonOffer_ = new LessonOffer(*keyboard_, [this](const PracticeChoice::BarRange& passage) {
+    guarded(errors_, [this, passage] { onPassageChosen(passage); });
+  });
 }
 
 QWidget& MainWindow::buildControlRow(QWidget& panel) {
@@ -151,7 +157,10 @@ QWidget& MainWindow::buildControlRow(QWidget& panel) {
   melodyList_ = new ListBox(&panel, captionsOf(Melodies), 14);
   melodyList_->setObjectName("LB3");
   melodyList_->setGeometry(740, 488, 161, 88);
-  melodyList_->onChange = [this] { core_.chooseMelody(melodyList_->itemIndex()); };
+  melodyList_->onChange = [this] {
+    core_.chooseMelody(melodyList_->itemIndex());
+    onMelodyChosen();
+  };
 
   toneButton_ =
       button(&panel, "D9", {592, 456, 129, 25}, "Ton ausgeben", [this] { onToneButtonClicked(); });
@@ -166,7 +175,11 @@ QWidget& MainWindow::buildControlRow(QWidget& panel) {
   NumberStepper* toneLength =
       stepper(&panel, "UpDown2", {705, 528, 17, 22}, toneLengthEdit,
               {ToneLengths::Min, ToneLengths::Max, core_.toneLength(), ToneLengths::Step, false});
-  toneLength->onChange = [this, toneLength] { core_.chooseToneLength(toneLength->position()); };
+  toneLength->onChange = [this, toneLength] {
+    core_.chooseToneLength(toneLength->position());
+    if (PracticePanel* panel = PracticePanel::of(*this))
+      panel->showSpeed();
+  };
 
   volumeBar_ =
       trackBar(&panel, "TrackBar1", {428, 455, 117, 30}, SoundSettings::FullVolume, core_.volume());
@@ -201,17 +214,34 @@ PopupMenu::Item& MainWindow::buildPopupMenu() {
                                               QKeySequence(Qt::CTRL | Qt::Key_O), true);
   open.action->setObjectName("melodyOpen");
   open.onClick = [this] { onOpenChosen(); };
+  // Near the top, where it is seen: a practice mode hidden away is one never found.
+  PopupMenu::Item& practice =
+      popupMenu_->addItem(QStringLiteral("Üben…"), QKeySequence(Qt::CTRL | Qt::Key_U), true);
+  practice.action->setObjectName("practiceOpen");
+  practice.onClick = [this] { onPracticeChosen(); };
   addOutputMenu(*popupMenu_->menu(), core_);
   PopupMenu::Item& close =
       popupMenu_->addItem(QStringLiteral("Schließen"), QKeySequence(Qt::Key_Escape), false);
   close.action->setObjectName("x1");
   close.onClick = [this] { onCloseChosen(); };
   addInputMenu(*popupMenu_->menu(), core_);
-  PopupMenu::Item& practice = popupMenu_->addItem("Mitspielen", QKeySequence(), true);
-  practice.action->setObjectName("playAlong");
-  practice.action->setCheckable(true);
-  practice.action->setChecked(core_.practice());
-  practice.onClick = [this, action = practice.action] { core_.setPractice(action->isChecked()); };
+  PopupMenu::Item& playAlong = popupMenu_->addItem("Mitspielen", QKeySequence(), true);
+  playAlong.action->setObjectName("playAlong");
+  playAlong.action->setCheckable(true);
+  playAlong.action->setChecked(core_.practice());
+  playAlong.onClick = [this, action = playAlong.action] {
+    core_.setPractice(action->isChecked());
+    if (PracticePanel* panel = PracticePanel::of(*this))
+      panel->showPlayingAlong();
+  };
+  if (core_.lessonRecord()) {
+    PopupMenu::Item& history = popupMenu_->addItem(QStringLiteral("Übungsverlauf…"),
+                                                   QKeySequence(Qt::CTRL | Qt::Key_H), true);
+    history.action->setObjectName("lessonHistoryOpen");
+    history.onClick = [this] {
+      HistoryWindow::showFor(*this, *core_.lessonRecord(), core_.chosenPiece());
+    };
+  }
   return help;
 }
 

@@ -2,6 +2,7 @@
 // the command line asks for.
 #include "core/sound_core.h"
 #include "platform/application.h"
+#include "player/melodies.h"
 #include "player/melody_file.h"
 #include "window/main_window.h"
 #include "window/toolkit/list_box.h"
@@ -61,8 +62,16 @@ void MainWindow::openFile(const QString& path) {
 
 void MainWindow::showOpenedMelody(std::shared_ptr<const OpenedMelody> melody) {
   const QString title = QString::fromStdString(melody->title);
+  // The same file by whatever path it was opened: its choices are kept by it.
+  const QFileInfo file(melody->path);
+  const QString path =
+      file.canonicalFilePath().isEmpty() ? file.absoluteFilePath() : file.canonicalFilePath();
   const int moved = melody->notesMoved;
   const int entry = core_.addMelody(std::move(melody));
+  const auto opened = static_cast<std::size_t>(entry) - std::size(Melodies);
+  if (opened >= openedPaths_.size())
+    openedPaths_.resize(opened + 1);
+  openedPaths_[opened] = path;
   if (entry >= melodyList_->count()) {
     auto* item = new QListWidgetItem(title, melodyList_);
     item->setSizeHint(melodyList_->item(0)->sizeHint());
@@ -71,6 +80,7 @@ void MainWindow::showOpenedMelody(std::shared_ptr<const OpenedMelody> melody) {
   }
   melodyList_->setItemIndex(entry);
   melodyList_->scrollToItem(melodyList_->item(entry));
+  onMelodyChosen();
   if (moved == 0)
     return;
   // Said once, without holding anything up or taking the focus; from the message loop,

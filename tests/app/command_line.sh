@@ -50,6 +50,18 @@ refused "Unknown option 'x'" -x
 refused "Missing value after '--soundfont'" --soundfont
 refused "unexpected argument 'b.mid'; one melody file at a time" a.mid b.mid
 refused "--play and --practice exclude each other" --play --practice
+# Practice: values out of range or not fitting the melody that starts (without FILE,
+# Für Elise: an upbeat bar 0, then bars 1 to 125 as its repeats play them).
+refused "the tempo must be 25 to 200 percent, not 0" --play --tempo 0
+refused "the tempo must be 25 to 200 percent, not 1000" --practice --tempo 1000
+refused "--tempo takes a whole percent from 25 to 200, not 'slow'" --play --tempo slow
+refused "the loop's first bar 8 comes after its last bar 5" --play --bars 8-5
+refused "the melody has bars 0 to 125; there is no bar 500" --play --bars 1-500
+refused "the melody has bars 0 to 125; there is no bar -3" --play --bars -3-4
+refused "--bars takes FROM-TO, such as 5-8, not '5'" --play --bars 5
+refused "--part goes with --practice" --play --part left
+refused "--in-time goes with --practice" --in-time
+refused "the melody has no track 'Bass'" --practice --part Bass
 refused "cannot read the soundfont /nonexistent/none.sf2: No such file or directory" \
   --soundfont /nonexistent/none.sf2
 refused "cannot read the soundfont $work/folder.sf2: it is a folder" --soundfont "$work/folder.sf2"
@@ -161,6 +173,50 @@ loads_module --list-devices || fail "the loader's log does not show the module -
 run --help
 grep -q -- "--audio-driver <NAME>  Play through this audio driver only: pulseaudio, alsa," \
   "$work/out" || fail "--help does not name the audio drivers: $out"
+# --history: the lesson record's passes as a table, of one pupil with --pupil; a line cut
+# short is said once on standard error and the rest printed.
+export XDG_DATA_HOME=$work/data
+run --history
+[ "$status" -eq 0 ] && [ "$out" = "Noch keine Übungen aufgezeichnet." ] ||
+  fail "--history without a record: status $status, printed '$out', said '$err'"
+mkdir -p "$work/data/sonvirel"
+header='Datum,Stück,Kennung,Schüler,Stimme,Spielweise,Tempo (%),Takte,Richtig beim ersten Versuch,Noten,Zeit (ms),Fehler je Takt'
+{
+  echo "$header"
+  echo '2027-01-05 16:00:00,Für Elise,00000000000000aa,Anna,Rechte Hand,Warten,60,,17,20,83000,3:1 7:2'
+  echo '2027-01-06 16:00:00,Für Elise,00000000000000aa,Ben,Rechte Hand,Im Takt,100,7-8,4,4,9000,'
+  printf '2027-01-07 16:00:00,Für El'
+} >"$work/data/sonvirel/lesson-record.csv"
+run --history
+[ "$status" -eq 0 ] || fail "--history: status $status; said: $err"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 3 ] || fail "--history: not a heading and two passes: $out"
+[[ "$out" == "Datum"*"Fehler in Takt"$'\n'"2027-01-05 16:00  Für Elise  Anna"*"17 von 20  1:23  3, 7 (2)"* ]] ||
+  fail "--history: the first pass is not as kept: $out"
+[ "$err" = "sonvirel: 1 Zeile des Übungsverlaufs ist nicht lesbar; sie bleibt unverändert in der Datei." ] ||
+  fail "--history: the line cut short was not said once: $err"
+run --history --pupil Ben
+[ "$status" -eq 0 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 2 ] && [[ "$out" == *"Ben"*"Im Takt"*"7–8"* ]] ||
+  fail "--history --pupil Ben: not Ben's pass alone: $out"
+# A piece with no passes yet; a file that is no melody refuses as FILE does.
+printf '1V67\r\n1V69\r\n' >"$work/two-notes.txt"
+run --history "$work/two-notes.txt"
+[ "$status" -eq 0 ] && [ "$out" = "Noch keine Übungen aufgezeichnet." ] ||
+  fail "--history FILE of another piece: status $status, printed '$out'"
+refused "is neither a MIDI file nor a melody script with notes" --history "$work/notes.txt"
+refused "the pupil's name is longer than 100 characters" --pupil "$(printf 'a%.0s' {1..101})"
+# --practice prints each pass's result line, as the window shows it, bars and all; nobody
+# plays here, so every note of bar 1's right hand is missed. Each pass goes to the record
+# (the test's own, never the user's).
+rm -rf "$work/data"
+timeout 6 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$exe" --practice --in-time \
+  --bars 1-1 --tempo 200 --pupil "Anna Beispiel" >"$work/out" 2>"$work/err"
+first=$(head -n 1 "$work/out")
+[ "$first" = "Im Takt: 0 von 6 · zu früh: 0 · zu spät: 0 · verpasst: 6 · falsche Tasten: 0 · Fehler in Takt 1" ] ||
+  fail "--practice --in-time printed '$first'; said: $(cat "$work/err")"
+kept=$(sed -n 2p "$work/data/sonvirel/lesson-record.csv")
+[[ "$kept" == *",Für Elise,"*",Anna Beispiel,Rechte Hand,Im Takt,200,1-1,0,6,"*",1:6" ]] ||
+  fail "--practice: the first pass was not kept as played: '$kept'"
+unset XDG_DATA_HOME
 
 # Without its sound module beside it (or installed), the program still starts, silent
 # and saying why; the options that ask about devices refuse, saying why.

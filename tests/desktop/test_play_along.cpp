@@ -5,6 +5,7 @@
 // result line at the end read against the line the window's own code draws.
 #include "desktop_fixture.h"
 #include "jack_midi_keys.h"
+#include "lesson/mistake_bars.h"
 #include "midi_file_writer.h"
 #include "player/practice_result.h"
 #include "running_program.h"
@@ -75,7 +76,7 @@ DrawnLine drawnReadoutLine(const PracticeResult& result) {
   window.setFont(windowFont());
   window.setPalette(windowPalette());
   auto* panel = new KeyboardPanel(&window);
-  panel->showReadoutLine(QString::fromStdString(practiceResultText(result)));
+  panel->showReadoutLine(QString::fromStdString(lessonResultText(result)));
   const QRect place = panel->frequencyReadout()->geometry();
   QImage image(place.size(), QImage::Format_RGB32);
   panel->render(&image, {}, QRegion(place));
@@ -163,11 +164,16 @@ private slots:
       }
     }
 
-    // The end: "7 von 8", whatever the time it took.
+    // The end: "7 von 8", whatever the time it took, and the wrong key's bar: the first of
+    // 4/4 (the file gives no time signature), where the first four notes stand.
     const int notes = static_cast<int>(Melody.size());
+    std::vector<PracticeResult::Judged> judged(Melody.size(), {2, 0, {}});
+    for (std::size_t i = 0; i < 4; ++i)
+      judged[i].bar = 1;
+    judged[0].wrongKeys = 1;
     std::vector<DrawnLine> lines;
     for (int seconds = 0; seconds < 60; ++seconds)
-      lines.push_back(drawnReadoutLine({notes - 1, notes, seconds * 1000, {}}));
+      lines.push_back(drawnReadoutLine({notes - 1, notes, seconds * 1000, judged}));
     std::optional<int> seconds;
     for (int i = 0; i < 100 && !seconds; ++i) {
       seconds = shownSeconds(lines);

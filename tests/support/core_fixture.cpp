@@ -4,8 +4,8 @@
 
 namespace sonvirel::test {
 
-CoreFixture::CoreFixture(QString melodyFolder)
-    : core(std::make_unique<SoundCore>(midi, waits, std::move(melodyFolder), &input)) {
+CoreFixture::CoreFixture(QString melodyFolder, const LessonRecord* record)
+    : core(std::make_unique<SoundCore>(midi, waits, std::move(melodyFolder), &input, record)) {
   core->showOn(&display);
 }
 

@@ -20,7 +20,8 @@ namespace sonvirel::test {
 // melodyFolder (empty: the built-in ones).
 class CoreFixture final : public ErrorReporter {
 public:
-  explicit CoreFixture(QString melodyFolder = {});
+  // With a record, each pass of a play-along is kept in it.
+  explicit CoreFixture(QString melodyFolder = {}, const LessonRecord* record = nullptr);
   ~CoreFixture() override;
 
   // What the window's creation and first activation ask of the core: the port opened,

@@ -34,6 +34,10 @@ void RecordingDisplay::showPracticeResult(const PracticeResult& result) {
 
 void RecordingDisplay::showVolume(int volume) { log_.add(QString("show volume %1").arg(volume)); }
 
+void RecordingDisplay::showLessonProblem(const std::string& problem) {
+  log_.add("lesson problem " + QString::fromStdString(problem));
+}
+
 void RecordingDisplay::showBalance(int balance) {
   log_.add(QString("show balance %1").arg(balance));
 }

@@ -24,6 +24,7 @@ public:
   void showPracticeResult(const PracticeResult& result) override;
   void showVolume(int volume) override;
   void showBalance(int balance) override;
+  void showLessonProblem(const std::string& problem) override;
 
 private:
   CallLog& log_;

@@ -11,13 +11,14 @@
 
 namespace sonvirel::test {
 
-WindowFixture::WindowFixture(QString melodyFolder) : melodyFolder_(std::move(melodyFolder)) {
+WindowFixture::WindowFixture(QString melodyFolder, const LessonRecord* record)
+    : melodyFolder_(std::move(melodyFolder)), record_(record) {
   start();
 }
 
 void WindowFixture::start() {
-  core = std::make_unique<SoundCore>(midi, waits, melodyFolder_, &input);
-  window = std::make_unique<MainWindow>(*core, *this);
+  core = std::make_unique<SoundCore>(midi, waits, melodyFolder_, &input, record_);
+  window = std::make_unique<MainWindow>(*core, *this, practiceFile());
 }
 
 void WindowFixture::restart() {

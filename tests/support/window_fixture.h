@@ -10,6 +10,7 @@
 #include "window/probe/main_window_probe.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace sonvirel::test {
@@ -20,7 +21,8 @@ namespace sonvirel::test {
 // desktop. The melody scripts come from melodyFolder (empty: the built-in ones).
 class WindowFixture final : public ErrorReporter {
 public:
-  explicit WindowFixture(QString melodyFolder = {});
+  // With a record, the core keeps each pass of a play-along in it.
+  explicit WindowFixture(QString melodyFolder = {}, const LessonRecord* record = nullptr);
   ~WindowFixture() override;
 
   // Shows the window and waits for its first activation; returns the log and clears it.
@@ -46,6 +48,10 @@ public:
   FakeWaits waits{log};
   FakeMidiInputs input{log};
   QStringList errors;
+  // Where the window keeps the practice choices: a folder of this fixture's own, kept
+  // over a restart as the user's is.
+  QTemporaryDir practiceHome;
+  QString practiceFile() const { return practiceHome.filePath("practice.json"); }
   std::unique_ptr<SoundCore> core;
   std::unique_ptr<MainWindow> window;
   // The window's controls, found for the test.
@@ -61,6 +67,7 @@ private:
   void start();
 
   const QString melodyFolder_;
+  const LessonRecord* record_;
 };
 
 } // namespace sonvirel::test

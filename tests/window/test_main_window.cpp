@@ -210,10 +210,11 @@ private slots:
     for (QAction* a : f.w().popupMenu()->menu()->actions())
       if (a->isVisible())
         shown << a->text();
-    // "Hilfe" first; the rest came with melody files, the MIDI and computer keyboards and
-    // play-along, each with a suite of its own.
-    QCOMPARE(shown, QStringList({"Hilfe", QStringLiteral("Melodie öffnen…"), "MIDI-Ausgang",
-                                 "MIDI-Eingang", "Mitspielen", "Tastenbuchstaben"}));
+    // "Hilfe" first; the rest came with melody files, practice, the MIDI and computer
+    // keyboards and play-along, each with a suite of its own.
+    QCOMPARE(shown,
+             QStringList({"Hilfe", QStringLiteral("Melodie öffnen…"), QStringLiteral("Üben…"),
+                          "MIDI-Ausgang", "MIDI-Eingang", "Mitspielen", "Tastenbuchstaben"}));
     f.w().popupMenu()->menu()->actions().first()->trigger();
     QVERIFY(!application::quitRequested());
     QCOMPARE(f.take(), QStringList());
