@@ -30,8 +30,8 @@ private:
 
 // True once a termination signal has arrived in this process.
 bool terminationSignalled();
-// Blocks for ms milliseconds, or until a termination signal arrives, or not at all
-// after one has.
+// Blocks for ms milliseconds on the steady clock, never less, or until a termination
+// signal arrives, or not at all after one has.
 void sleepUnlessSignalled(int ms);
 
 } // namespace sonvirel

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace sonvirel {
 
@@ -15,6 +17,14 @@ public:
     // A negative length would otherwise be an endless wait.
     if (ms > 0)
       sleep(ms);
+  }
+  // Blocks until the moment dueMs of nowMs(), never before it; a moment past waits not
+  // at all. Waiting until moments keeps a melody's tempo: lengths added up would add
+  // each wait's own lateness too.
+  void waitUntil(std::int64_t dueMs) {
+    const std::int64_t left = dueMs - nowMs();
+    if (left > 0)
+      sleep(static_cast<int>(std::min<std::int64_t>(left, std::numeric_limits<int>::max())));
   }
   // Dispatches every pending event, nested handlers included, and returns when none is left.
   virtual void pumpMessages() = 0;

@@ -1,6 +1,7 @@
 #include "player/tune_playback.h"
 
 #include "notation/tune.h"
+#include "platform/pace.h"
 #include "platform/waits.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
@@ -42,16 +43,18 @@ std::vector<NoteEvent> eventsOf(const Tune& tune, double timeScale) {
   return events;
 }
 
-// Waits ms in short pieces, pumping between them; false once the playback stopped.
-bool waitWatching(std::int64_t ms, Waits& waits, const PlaybackState& playback) {
-  while (ms > LongestQuietWaitMs) {
+// Waits until the event atMs after the start is due, in short pieces, pumping between
+// them; false once the playback stopped.
+bool waitWatchingUntil(std::int64_t atMs, Pace& pace, Waits& waits,
+                       const PlaybackState& playback) {
+  const std::int64_t dueMs = pace.dueAt(atMs);
+  while (dueMs - waits.nowMs() > LongestQuietWaitMs) {
     waits.wait(LongestQuietWaitMs);
-    ms -= LongestQuietWaitMs;
     waits.pumpMessages();
     if (!playback.active())
       return false;
   }
-  waits.wait(static_cast<int>(ms));
+  waits.waitUntil(dueMs);
   return playback.active();
 }
 
@@ -62,9 +65,10 @@ bool playTune(const Tune& tune, double timeScale, NoteSounder& sounder, Waits& w
   std::array<int, 128> sounding{};
   int soundingNotes = 0;
   std::int64_t now = 0;
+  Pace pace(waits);
   for (const NoteEvent& e : eventsOf(tune, timeScale)) {
     if (e.ms > now) {
-      const bool goOn = waitWatching(e.ms - now, waits, playback);
+      const bool goOn = waitWatchingUntil(e.ms, pace, waits, playback);
       now = e.ms;
       if (!goOn)
         break;
