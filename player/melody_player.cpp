@@ -192,8 +192,8 @@ void MelodyPlayer::playPiDigits() {
   parts_.settings.applyInstrument();
   Pace pace(parts_.waits);
   for (std::size_t i = 1;; ++i) {
-    parts_.sounder.playFrequency(PiDigitHz.at(static_cast<std::size_t>(PiDigits[i - 1] - '0')),
-                                 200, pace);
+    parts_.sounder.playFrequency(PiDigitHz.at(static_cast<std::size_t>(PiDigits[i - 1] - '0')), 200,
+                                 pace);
     if (i % 10 == 0)
       parts_.waits.pumpMessages();
     if (i + 1 > PiDigits.size() || !playbackActive())

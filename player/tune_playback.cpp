@@ -45,8 +45,7 @@ std::vector<NoteEvent> eventsOf(const Tune& tune, double timeScale) {
 
 // Waits until the event atMs after the start is due, in short pieces, pumping between
 // them; false once the playback stopped.
-bool waitWatchingUntil(std::int64_t atMs, Pace& pace, Waits& waits,
-                       const PlaybackState& playback) {
+bool waitWatchingUntil(std::int64_t atMs, Pace& pace, Waits& waits, const PlaybackState& playback) {
   const std::int64_t dueMs = pace.dueAt(atMs);
   while (dueMs - waits.nowMs() > LongestQuietWaitMs) {
     waits.wait(LongestQuietWaitMs);

@@ -62,8 +62,6 @@ void NoteSounder::playChord(std::span<const NoteNumber> notes, int ms, Pace& pac
     noteOff(n, Velocity);
 }
 
-void NoteSounder::playFrequency(int hz, int ms, Pace& pace) {
-  playNote(hzToNote(hz), ms, pace);
-}
+void NoteSounder::playFrequency(int hz, int ms, Pace& pace) { playNote(hzToNote(hz), ms, pace); }
 
 } // namespace sonvirel

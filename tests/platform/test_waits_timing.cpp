@@ -47,9 +47,9 @@ private slots:
       waits.wait(ms);
       const auto took = std::chrono::steady_clock::now() - start;
       QVERIFY2(took >= std::chrono::milliseconds(ms),
-               qPrintable(QString("took %1 us")
-                              .arg(std::chrono::duration_cast<std::chrono::microseconds>(took)
-                                       .count())));
+               qPrintable(
+                   QString("took %1 us")
+                       .arg(std::chrono::duration_cast<std::chrono::microseconds>(took).count())));
     }
   }
 
