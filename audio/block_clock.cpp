@@ -10,8 +10,10 @@ std::int64_t BlockClock::frontierNs() const {
          static_cast<std::int64_t>(std::llround(double(framesSinceAnchor_) * 1e9 / sampleRate_));
 }
 
-std::int64_t BlockClock::next(std::int64_t nowNs, int frames, std::int64_t aheadNs) {
-  if (!started_ || frontierNs() < nowNs) {
+std::int64_t BlockClock::next(std::int64_t nowNs, int frames, std::int64_t aheadNs,
+                              bool afterPause) {
+  const std::int64_t behindNs = nowNs - frontierNs();
+  if (!started_ || behindNs > aheadNs || (afterPause && behindNs > 0)) {
     anchorNs_ = nowNs;
     framesSinceAnchor_ = 0;
     started_ = true;

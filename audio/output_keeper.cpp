@@ -67,23 +67,24 @@ bool OutputKeeper::open(const std::string& which) {
   return true;
 }
 
-bool OutputKeeper::render(float* left, float* right, int frames, double aheadMs) {
+bool OutputKeeper::render(float* left, float* right, int frames, double aheadMs, bool afterPause) {
   const auto aheadNs = static_cast<std::int64_t>(aheadMs * 1e6);
-  return setup_.render(left, right, frames, blocks_.next(clock_.nowNs(), frames, aheadNs));
+  return setup_.render(left, right, frames,
+                       blocks_.next(clock_.nowNs(), frames, aheadNs, afterPause));
 }
 
 bool OutputKeeper::fill(float* left, float* right, int frames, double aheadMs) {
   beat();
   // Read first: a note that starts while this block renders must not be paused away.
   const std::uint32_t wakesBefore = wakes_.load();
-  if (render(left, right, frames, aheadMs)) {
+  if (render(left, right, frames, aheadMs, false)) {
     silentSince_ = -1;
     return false;
   }
   if (!pausedAfterSilentBlock(wakesBefore))
     return false;
   // Woken: this very block carries the new note, after the steady delay.
-  render(left, right, frames, aheadMs);
+  render(left, right, frames, aheadMs, true);
   return true;
 }
 

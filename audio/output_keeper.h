@@ -63,7 +63,7 @@ public:
 private:
   OutputKeeper(KeeperSetup setup, KeeperWorld world);
   bool fill(float* left, float* right, int frames, double aheadMs) override;
-  bool render(float* left, float* right, int frames, double aheadMs);
+  bool render(float* left, float* right, int frames, double aheadMs, bool afterPause);
   bool reconnect(const std::function<bool()>& tryAgain) override;
   void queueGrew(int latestRequestMs, int queueMs) override;
   void queueShrank(int queueMs) override;

@@ -34,8 +34,11 @@ extern "C" void onTerminationSignal(int) {
 bool terminationSignalled() { return signalled.load(); }
 
 void sleepUnlessSignalled(int ms) {
+  sleepUnlessSignalledUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+void sleepUnlessSignalledUntil(std::chrono::steady_clock::time_point end) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
   // To the nanosecond, and round again until the end has passed: a wait cut to whole
   // milliseconds ended up to one early, and a melody of many waits ran fast.
   while (!signalled.load()) {

@@ -44,6 +44,25 @@ private slots:
     QCOMPARE(clock.next(5001 * Ms, TenMs, AheadNs), 4960 * Ms);
   }
 
+  void aLateRequestMovesNothing() {
+    // The server asks 30 ms after the frontier passed, while it still plays from its own
+    // buffer: nothing was lost, and the next block follows the last one.
+    BlockClock clock(48000);
+    clock.next(1000 * Ms, TenMs, AheadNs);
+    QCOMPARE(clock.next(1040 * Ms, TenMs, AheadNs), 960 * Ms);
+    // Past the whole queue the stream has run dry: it starts again.
+    QCOMPARE(clock.next(1200 * Ms, TenMs, AheadNs), 1150 * Ms);
+  }
+
+  void aPauseStartsAgainOnlyOnceItsQueueHasPlayed() {
+    BlockClock clock(48000);
+    clock.next(1000 * Ms, 3 * TenMs, AheadNs); // the frontier at 1030 ms
+    // Woken with the queue still playing: the note follows what is queued.
+    QCOMPARE(clock.next(1020 * Ms, TenMs, AheadNs, true), 980 * Ms);
+    // Woken after it has played: a new stream.
+    QCOMPARE(clock.next(1045 * Ms, TenMs, AheadNs, true), 995 * Ms);
+  }
+
   void framesAddUpWithoutRounding() {
     // A minute of blocks of 7 frames (each 145.83 us) ends where a minute of sound does.
     BlockClock clock(48000);
