@@ -320,8 +320,9 @@ bool BuiltinSynth::renderTimed(float* left, float* right, int frames, std::int64
   due_.clear();
   // FluidSynth renders a whole step when a block reaches it: what falls in the last step
   // begun here, past the block's end too, must be in before.
+  const std::int64_t blockStart = renderedFrames_; // the pieces below move renderedFrames_ on
   const std::int64_t stepsEnd =
-      (renderedFrames_ + frames + StepFrames - 1) / StepFrames * StepFrames - renderedFrames_;
+      (blockStart + frames + StepFrames - 1) / StepFrames * StepFrames - blockStart;
   const auto untilNs = static_cast<std::int64_t>(std::ceil(double(stepsEnd) * 1e9 / SampleRate));
   const bool everything = eventsAtNs > std::numeric_limits<std::int64_t>::max() - untilNs;
   waiting_.takeBefore(everything ? std::numeric_limits<std::int64_t>::max() : eventsAtNs + untilNs,
@@ -331,9 +332,9 @@ bool BuiltinSynth::renderTimed(float* left, float* right, int frames, std::int64
     // One made before the block began is late: at its first step.
     const double at = std::clamp(std::floor(double(m.madeNs - eventsAtNs) * SampleRate / 1e9), 0.0,
                                  double(stepsEnd - 1));
-    const std::int64_t step = (renderedFrames_ + std::int64_t(at)) / StepFrames * StepFrames;
+    const std::int64_t step = (blockStart + std::int64_t(at)) / StepFrames * StepFrames;
     const auto stepStart =
-        static_cast<int>(std::clamp<std::int64_t>(step - renderedFrames_, 0, std::int64_t(frames)));
+        static_cast<int>(std::clamp<std::int64_t>(step - blockStart, 0, std::int64_t(frames)));
     if (stepStart > done) {
       if (!renderPiece(left + done, right + done, stepStart - done))
         return false;
