@@ -62,6 +62,13 @@ private slots:
     qInfo("intervals heard off the beat: 95 %% within %.2f ms, the worst %.2f ms, the first "
           "%.2f ms",
           p95, worst, offBeat.front());
+    QString far;
+    for (std::size_t i = 0; i < offBeat.size(); ++i) {
+      if (offBeat[i] > 3)
+        far += QString(" %1: %2 ms").arg(i + 1).arg(offBeat[i], 0, 'f', 1);
+    }
+    if (!far.isEmpty())
+      qInfo("intervals more than 3 ms off:%s", qPrintable(far));
     QVERIFY2(p95 <= 3, qPrintable(QString("95 % of the intervals within %1 ms").arg(p95)));
     QVERIFY2(worst <= 5, qPrintable(QString("an interval %1 ms off").arg(worst)));
   }
