@@ -117,8 +117,10 @@ void BuiltinSynth::becomeLoaded() {
     const std::vector<ShortMessage> kept = pending_.take();
     if (synth_) {
       for (const ShortMessage message : kept) {
-        if (passesOn(message))
-          deliver(message, false);
+        if (!passesOn(message))
+          continue;
+        deliver(message, false);
+        noteStarted(message);
       }
     }
     loaded_.store(true, std::memory_order_release);
@@ -228,12 +230,16 @@ void BuiltinSynth::send(ShortMessage message, std::int64_t madeNs) {
       deliver(m.message, false);
   }
   waiting_.add({madeNs, message});
-  if ((message.status & 0xF0) == ShortMessage::NoteOn && message.data2 > 0) {
-    if (audio_)
-      audio_->wake();
-    if (onNoteOn_)
-      onNoteOn_(message.data1);
-  }
+  noteStarted(message);
+}
+
+void BuiltinSynth::noteStarted(ShortMessage message) {
+  if ((message.status & 0xF0) != ShortMessage::NoteOn)
+    return;
+  if (audio_ && message.data2 > 0)
+    audio_->wake();
+  if (onNoteOn_)
+    onNoteOn_(message.data1);
 }
 
 void BuiltinSynth::deliver(ShortMessage message, bool holdingProgramLoading) {

@@ -96,6 +96,8 @@ private:
   void awaitLoaded() const;
   // With holdingProgramLoading, the caller holds programLoading_ (the audio thread).
   void deliver(ShortMessage message, bool holdingProgramLoading);
+  // A note-on has been sent: wakes a paused output, tells the note-on probe.
+  void noteStarted(ShortMessage message);
   // Notes what a message changes of the programs; false when it changes nothing.
   bool passesOn(ShortMessage message);
   void preload(const std::vector<int>& programs);
