@@ -83,7 +83,8 @@ private:
   // load: the server's next request would otherwise find its queue dry.
   bool renderBlock(float* left, float* right, int frames, std::int64_t eventsAtNs,
                    bool waitForLoading);
-  // Renders frames, each message of due at the 64-frame step its moment falls in.
+  // Renders frames, each message due in them at the start of the 64-frame step its
+  // moment falls in.
   bool renderTimed(float* left, float* right, int frames, std::int64_t eventsAtNs);
   bool renderPiece(float* left, float* right, int frames);
   void changeProgram(int channel, int program);
