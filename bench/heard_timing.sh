@@ -31,6 +31,7 @@ heard() {
   kill "$recorder" 2>/dev/null || true
   wait "$recorder" 2>/dev/null || true
   [ -z "${HEARD_KEEP:-}" ] || cp "$work/heard.raw" "$HEARD_KEEP/$(basename "$name" | tr -c "a-z0-9\n" _).raw"
+  [ ! -s "$work/player.log" ] || sed "s/^/  $(basename "$name") said: /" "$work/player.log" | head -5 >&2
   printf '%-28s %s\n' "$name" "$("$here/heard_rhythm.py" measure "$work/heard.raw" "$notes")"
 }
 
