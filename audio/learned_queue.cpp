@@ -42,7 +42,6 @@ std::optional<int> LearnedQueue::inSilence(std::int64_t nowMs) {
   const double needed = worstLateMs_ * Headroom + 2 * PeriodMs;
   const int shrunk = clampQueue(std::max(needed, queueMs_ * MostShrink));
   changedAtMs_ = nowMs;
-  worstLateMs_ = 0;
   if (shrunk >= queueMs_)
     return std::nullopt;
   queueMs_ = shrunk;

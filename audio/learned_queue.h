@@ -8,8 +8,9 @@ namespace sonvirel {
 // How much sound the output keeps queued at the audio server, learned from how late
 // the server's requests come on this machine. Clean comes first: after the stream ran
 // dry, the queue grows once to cover the worst lateness seen, with headroom; it never
-// shrinks while sound plays, only in a silence after a long clean stretch, and never
-// below what the requests' lateness since then needs. Pure logic: times are passed in.
+// shrinks while sound plays, only in a silence after a clean stretch, and never below
+// what the requests' lateness since the last growth needs, so it settles within the
+// first minutes of sound as low as the machine allows. Pure logic: times are passed in.
 //
 // The queue counts a margin that absorbs late requests plus two periods on their way;
 // what the stream asks of the server follows from the margin (stream_request.h), and
@@ -27,7 +28,9 @@ public:
   // Underflows reported this soon after a change still come from the old queue.
   static constexpr std::int64_t SettlingMs = 1000;
   // Clean for this long (and silent now): the queue may shrink, by at most a quarter.
-  static constexpr std::int64_t CleanStretchMs = 20 * 60 * 1000;
+  // From the 54 ms a start begins with, a server that asks on time settles at the
+  // shortest after four such stretches, in three minutes.
+  static constexpr std::int64_t CleanStretchMs = 45 * 1000;
   static constexpr double MostShrink = 0.75;
 
   struct Growth {
@@ -55,7 +58,7 @@ public:
 private:
   int queueMs_;
   unsigned underflowsSeen_ = 0;
-  double worstLateMs_ = 0;      // since the last change
+  double worstLateMs_ = 0;      // since the last growth
   std::int64_t changedAtMs_;    // start, growth or shrinking
   std::int64_t grownAtMs_ = -1; // -1 before any growth
 };

@@ -320,6 +320,8 @@ void PulseOutput::play() {
   double startSeenMs = startedAtMs_.load();
   bool afterPause = false;
   while (!stopping_) {
+    // What the stream asks the server to keep: the most a frame is rendered ahead.
+    const double aheadMs = streamRequest(queue_, onPipeWire_).targetMs;
     const std::size_t requested = awaitRequest();
     if (stopping_)
       return;
@@ -334,7 +336,7 @@ void PulseOutput::play() {
     for (std::size_t done = 0; done < requested && !afterPause;) {
       const std::size_t frames = std::min(ChunkFrames, requested - done);
       // Rendered only now that the server asks for it: a note pressed meanwhile is in.
-      afterPause = feed_.fill(left.data(), right.data(), static_cast<int>(frames));
+      afterPause = feed_.fill(left.data(), right.data(), static_cast<int>(frames), aheadMs);
       // Out of a pause the stream has run dry on purpose: nothing plays yet that a
       // smaller queue could disturb.
       if (afterPause)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <thread>
@@ -33,20 +34,27 @@ extern "C" void onTerminationSignal(int) {
 bool terminationSignalled() { return signalled.load(); }
 
 void sleepUnlessSignalled(int ms) {
+  sleepUnlessSignalledUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+void sleepUnlessSignalledUntil(std::chrono::steady_clock::time_point end) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  // To the nanosecond, and round again until the end has passed: a wait cut to whole
+  // milliseconds ended up to one early, and a melody of many waits ran fast.
   while (!signalled.load()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0)
+    const auto left = end - Clock::now();
+    if (left <= Clock::duration::zero())
       return;
     if (pipeEnds[0] < 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(left));
-      return;
+      std::this_thread::sleep_for(left);
+      continue;
     }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec timeout{static_cast<time_t>(seconds.count()),
+                           static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
     // The pipe becomes readable when a signal arrives; other interruptions go round.
     pollfd watched{pipeEnds[0], POLLIN, 0};
-    ::poll(&watched, 1, static_cast<int>(left));
+    ::ppoll(&watched, 1, &timeout, nullptr);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <chrono>
 #include <functional>
 
 class QSocketNotifier;
@@ -30,8 +31,10 @@ private:
 
 // True once a termination signal has arrived in this process.
 bool terminationSignalled();
-// Blocks for ms milliseconds, or until a termination signal arrives, or not at all
-// after one has.
+// Blocks for ms milliseconds on the steady clock, never less, or until a termination
+// signal arrives, or not at all after one has.
 void sleepUnlessSignalled(int ms);
+// The same, until the moment end.
+void sleepUnlessSignalledUntil(std::chrono::steady_clock::time_point end);
 
 } // namespace sonvirel

@@ -10,6 +10,11 @@ namespace sonvirel {
 
 void SystemWaits::sleep(int ms) { sleepUnlessSignalled(ms); }
 
+void SystemWaits::sleepUntil(std::int64_t dueMs) {
+  sleepUnlessSignalledUntil(
+      std::chrono::steady_clock::time_point(std::chrono::milliseconds(dueMs)));
+}
+
 void SystemWaits::pumpMessages() { dispatchPendingEvents(); }
 
 void SystemWaits::awaitInput(int ms) {

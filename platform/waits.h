@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace sonvirel {
 
@@ -16,6 +18,13 @@ public:
     if (ms > 0)
       sleep(ms);
   }
+  // Blocks until the moment dueMs of nowMs(), never before it; a moment past waits not
+  // at all. Waiting until moments keeps a melody's tempo: lengths added up would add
+  // each wait's own lateness too.
+  void waitUntil(std::int64_t dueMs) {
+    if (dueMs > nowMs())
+      sleepUntil(dueMs);
+  }
   // Dispatches every pending event, nested handlers included, and returns when none is left.
   virtual void pumpMessages() = 0;
   // Sleeps until an event comes (a click, a key, a MIDI note, a timer) or ms pass,
@@ -28,6 +37,11 @@ public:
 
 protected:
   virtual void sleep(int ms) = 0;
+  // Until the moment dueMs, which lies ahead.
+  virtual void sleepUntil(std::int64_t dueMs) {
+    sleep(
+        static_cast<int>(std::min<std::int64_t>(dueMs - nowMs(), std::numeric_limits<int>::max())));
+  }
 };
 
 // The program's own: once it has been told to end, nothing waits any more.
@@ -39,6 +53,8 @@ public:
 
 protected:
   void sleep(int ms) override;
+  // To the moment itself, not to the whole millisecond the clock reads now.
+  void sleepUntil(std::int64_t dueMs) override;
 };
 
 // What every pump does, whichever waits are in place.

@@ -1,6 +1,7 @@
 #include "player/melody_player.h"
 
 #include "notation/bar_grid.h"
+#include "platform/pace.h"
 #include "platform/waits.h"
 #include "player/melodies.h"
 #include "player/melody_bars.h"
@@ -29,20 +30,20 @@ namespace {
 
 class SoundingScriptActions final : public ScriptActions {
 public:
-  SoundingScriptActions(NoteSounder& sounder, Waits& waits) : sounder_(sounder), waits_(waits) {}
-  void playNote(NoteNumber note, int ms) override { sounder_.playNote(note, ms); }
+  SoundingScriptActions(NoteSounder& sounder, Waits& waits) : sounder_(sounder), pace_(waits) {}
+  void playNote(NoteNumber note, int ms) override { sounder_.playNote(note, ms, pace_); }
   void playChord(std::span<const NoteNumber> notes, int ms) override {
-    sounder_.playChord(notes, ms);
+    sounder_.playChord(notes, ms, pace_);
   }
   void noteOn(NoteNumber note, std::uint8_t velocity) override { sounder_.noteOn(note, velocity); }
   void noteOff(NoteNumber note, std::uint8_t velocity) override {
     sounder_.noteOff(note, velocity);
   }
-  void sleep(int ms) override { waits_.wait(ms); }
+  void sleep(int ms) override { pace_.waitFor(ms); }
 
 private:
   NoteSounder& sounder_;
-  Waits& waits_;
+  Pace pace_; // every line of the script keeps time with the lines before
 };
 
 } // namespace
@@ -333,9 +334,10 @@ void MelodyPlayer::playPractised(int entry) {
 
 void MelodyPlayer::playPiDigits() {
   parts_.settings.applyInstrument();
+  Pace pace(parts_.waits);
   for (std::size_t i = 1;; ++i) {
-    parts_.sounder.playFrequency(PiDigitHz.at(static_cast<std::size_t>(PiDigits[i - 1] - '0')),
-                                 200);
+    parts_.sounder.playFrequency(PiDigitHz.at(static_cast<std::size_t>(PiDigits[i - 1] - '0')), 200,
+                                 pace);
     if (i % 10 == 0)
       parts_.waits.pumpMessages();
     if (i + 1 > PiDigits.size() || !playbackActive())

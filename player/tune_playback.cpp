@@ -2,6 +2,7 @@
 
 #include "midi/short_message.h"
 #include "notation/tune.h"
+#include "platform/pace.h"
 #include "platform/waits.h"
 #include "sound/midi_port.h"
 #include "sound/note_sounder.h"
@@ -15,16 +16,17 @@ namespace {
 // The longest wait between two looks at the pending input.
 constexpr int LongestQuietWaitMs = 250;
 
-// Waits ms in short pieces, pumping between them; false once the playback stopped.
-bool waitWatching(std::int64_t ms, Waits& waits, const PlaybackState& playback) {
-  while (ms > LongestQuietWaitMs) {
+// Waits until the event atMs after the start is due, in short pieces, pumping between
+// them; false once the playback stopped.
+bool waitWatchingUntil(std::int64_t atMs, Pace& pace, Waits& waits, const PlaybackState& playback) {
+  const std::int64_t dueMs = pace.dueAt(atMs);
+  while (dueMs - waits.nowMs() > LongestQuietWaitMs) {
     waits.wait(LongestQuietWaitMs);
-    ms -= LongestQuietWaitMs;
     waits.pumpMessages();
     if (!playback.active())
       return false;
   }
-  waits.wait(static_cast<int>(ms));
+  waits.waitUntil(dueMs);
   return playback.active();
 }
 
@@ -37,9 +39,10 @@ bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, Pl
   int soundingNotes = 0;
   const std::int64_t zero = clockMs;
   std::int64_t& now = clockMs;
+  Pace pace(parts.waits);
   for (const TimedEvent& e : events) {
     if (zero + e.ms > now) {
-      const bool goOn = waitWatching(zero + e.ms - now, parts.waits, parts.playback);
+      const bool goOn = waitWatchingUntil(e.ms, pace, parts.waits, parts.playback);
       now = zero + e.ms;
       if (!goOn)
         break;

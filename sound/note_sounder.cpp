@@ -1,5 +1,6 @@
 #include "sound/note_sounder.h"
 
+#include "platform/pace.h"
 #include "platform/waits.h"
 #include "sound/midi_port.h"
 #include "sound/note_display.h"
@@ -46,5 +47,21 @@ void NoteSounder::playChord(std::span<const NoteNumber> notes, int ms) {
 }
 
 void NoteSounder::playFrequency(int hz, int ms) { playNote(hzToNote(hz), ms); }
+
+void NoteSounder::playNote(NoteNumber note, int ms, Pace& pace) {
+  noteOn(note, Velocity);
+  pace.waitFor(ms);
+  noteOff(note, Velocity);
+}
+
+void NoteSounder::playChord(std::span<const NoteNumber> notes, int ms, Pace& pace) {
+  for (NoteNumber n : notes)
+    noteOn(n, Velocity);
+  pace.waitFor(ms);
+  for (NoteNumber n : notes)
+    noteOff(n, Velocity);
+}
+
+void NoteSounder::playFrequency(int hz, int ms, Pace& pace) { playNote(hzToNote(hz), ms, pace); }
 
 } // namespace sonvirel

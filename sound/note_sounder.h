@@ -9,6 +9,7 @@ namespace sonvirel {
 
 class MidiPort;
 class NoteDisplay;
+class Pace;
 class PlaybackState;
 class Waits;
 
@@ -29,6 +30,10 @@ public:
   void playChord(std::span<const NoteNumber> notes, int ms);
   // The equal-tempered note nearest to hz.
   void playFrequency(int hz, int ms);
+  // In a melody: held until ms after the melody's last moment, not ms after the note-on.
+  void playNote(NoteNumber note, int ms, Pace& pace);
+  void playChord(std::span<const NoteNumber> notes, int ms, Pace& pace);
+  void playFrequency(int hz, int ms, Pace& pace);
 
 private:
   bool showsStaff() const;

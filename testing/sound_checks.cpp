@@ -50,6 +50,41 @@ float loudest(const test::Stereo& sound) {
   return std::max(test::peak(sound.left), test::peak(sound.right));
 }
 
+std::vector<double> noteStarts(const std::vector<float>& samples, std::size_t apartFrames) {
+  constexpr std::size_t LevelFrames = 96; // 2 ms
+  constexpr std::size_t RiseFrames = 480; // 10 ms
+  std::vector<float> levels(samples.size());
+  double squares = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    squares += double(samples[i]) * samples[i];
+    if (i >= LevelFrames)
+      squares -= double(samples[i - LevelFrames]) * samples[i - LevelFrames];
+    levels[i] = float(std::sqrt(std::max(squares, 0.0) / LevelFrames));
+  }
+  std::vector<double> starts;
+  if (levels.size() <= RiseFrames)
+    return starts;
+  std::vector<float> sorted = levels;
+  const auto loudRank = std::ptrdiff_t(0.99 * double(sorted.size()));
+  std::nth_element(sorted.begin(), sorted.begin() + loudRank, sorted.end());
+  const float rise = sorted[std::size_t(loudRank)] / 3;
+  std::size_t last = 0;
+  bool any = false;
+  for (std::size_t i = RiseFrames; i < levels.size(); ++i) {
+    if ((any && i - last < apartFrames) || levels[i] - levels[i - RiseFrames] <= rise)
+      continue;
+    const float lowest = *std::min_element(levels.begin() + std::ptrdiff_t(i - RiseFrames),
+                                           levels.begin() + std::ptrdiff_t(i));
+    std::size_t at = i;
+    while (at > i - RiseFrames && levels[at - 1] - lowest > rise / 2)
+      --at;
+    starts.push_back(double(at));
+    last = i;
+    any = true;
+  }
+  return starts;
+}
+
 std::optional<std::size_t> onset(const test::Stereo& sound) {
   for (std::size_t i = 0; i < sound.left.size(); ++i) {
     if (std::fabs(sound.left[i]) > Silence || std::fabs(sound.right[i]) > Silence)

@@ -22,6 +22,13 @@ double rms(const std::vector<float>& samples);
 float loudest(const test::Stereo& sound);
 // The first frame louder than Silence on either channel.
 std::optional<std::size_t> onset(const test::Stereo& sound);
+// Where each note of a run of notes begins, in frames: where its level (root mean square
+// over 2 ms) rises by a third of the loud notes' level within 10 ms, back to where it had
+// risen half that, at least apartFrames after the last. A rise and not a level, since the
+// last note's tail still sounds; the first note, after silence, is found at the same
+// point of its attack as the rest.
+std::vector<double> noteStarts(const std::vector<float>& samples, std::size_t apartFrames);
+
 // Frames [from, from + count) of one channel, as far as there are any.
 std::vector<float> slice(const std::vector<float>& samples, std::size_t from, std::size_t count);
 

@@ -32,15 +32,17 @@ private slots:
         << QStringList{"grew 30 56", "grew 50 86"};
     QTest::newRow("never beyond the longest")
         << 180 << "at 5000; late 500; dry; at 7000; dry" << QStringList{"grew 500 200"};
-    QTest::newRow("shrinks only in silence after a long clean stretch")
-        << 100 << "at 60000; silence; at 1300000; block; silence; silence"
+    QTest::newRow("shrinks only in silence after a clean stretch")
+        << 100 << "at 30000; silence; at 46000; block; silence; silence"
         << QStringList{"shrank 75"};
     QTest::newRow("shrinks no further than the lateness since needs")
-        << 100 << "at 1300000; late 50; silence" << QStringList{"shrank 86"};
+        << 100 << "at 46000; late 50; silence" << QStringList{"shrank 86"};
+    QTest::newRow("the lateness seen holds it up in every later silence")
+        << 100 << "at 46000; late 50; silence; at 92000; silence" << QStringList{"shrank 86"};
     QTest::newRow("never below the shortest")
-        << 23 << "at 1300000; silence" << QStringList{"shrank 22"};
+        << 23 << "at 46000; silence" << QStringList{"shrank 22"};
     QTest::newRow("a growth starts the clean stretch anew")
-        << 43 << "at 1000000; late 30; dry; at 1300000; silence" << QStringList{"grew 30 56"};
+        << 43 << "at 30000; late 30; dry; at 46000; silence" << QStringList{"grew 30 56"};
   }
   void decides() {
     QFETCH(int, startMs);
@@ -70,6 +72,40 @@ private slots:
     QCOMPARE(decided, decisions);
     if (!decisions.isEmpty())
       QCOMPARE(queue.queueMs(), decisions.last().section(' ', -1).toInt());
+  }
+
+  // Minutes of sound on a clock of the test's own: phrases of 20 s, a request every
+  // 10 ms with the lateness given (round after round), 3 s of silence between.
+  void settlesWithinMinutesOfSound_data() {
+    QTest::addColumn<QList<double>>("lateness");
+    QTest::addColumn<double>("mostMarginMs");
+    QTest::addColumn<double>("leastMarginMs");
+    QTest::newRow("a server that asks on time settles under 15 ms")
+        << QList<double>{0, 1, 0.5, 2, 0} << 15.0 << 0.0;
+    // As measured here: 24 to 40 ms, now and then 100 ms; today's margin is clean.
+    QTest::newRow("this machine keeps the margin it starts with")
+        << QList<double>{24, 31, 40, 28, 35, 26, 100, 33} << 1000.0
+        << LearnedQueue::marginMs(LearnedQueue::DefaultMs);
+  }
+  void settlesWithinMinutesOfSound() {
+    QFETCH(QList<double>, lateness);
+    QFETCH(double, mostMarginMs);
+    QFETCH(double, leastMarginMs);
+    LearnedQueue queue(LearnedQueue::DefaultMs, 0);
+    std::int64_t now = 0;
+    qsizetype next = 0;
+    while (now < 180'000) {
+      for (const std::int64_t phraseEnd = now + 20'000; now < phraseEnd; now += 10) {
+        queue.requestCame(lateness[next++ % lateness.size()]);
+        QVERIFY(!queue.afterBlock(0, false, now)); // clean: no underflow
+      }
+      now += 3000;
+      queue.inSilence(now);
+      QVERIFY2(queue.marginMs() >= leastMarginMs,
+               qPrintable(QString("a margin of %1 ms").arg(queue.marginMs())));
+    }
+    QVERIFY2(queue.marginMs() <= mostMarginMs,
+             qPrintable(QString("a margin of %1 ms after three minutes").arg(queue.marginMs())));
   }
 
   // Two requests fit in the margin; the queue holds two periods more.
