@@ -48,7 +48,7 @@ private:
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
     : parts_(parts), melodyFolder_(std::move(melodyFolder)),
-      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}),
+      playAlong_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}),
       inTime_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
@@ -158,12 +158,8 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
   if (script.empty())
     return piDigitsTune();
   // Not into lines_: a playing script reads them while the panel asks for bars.
-  Tune tune = scriptTune(scriptLines(script), toneLengthMs);
+  Tune tune = builtinMelodyTune(script, scriptLines(script), toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
-  double endMs = 0;
-  for (const TuneNote& n : tune.notes)
-    endMs = std::max(endMs, n.startMs + n.lengthMs);
-  tune.bars = builtinMelodyBars(script, toneLengthMs, endMs);
   return tune;
 }
 
@@ -216,21 +212,33 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
 std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const Tune tune = tuneOf(entry, tempo_.baseDuration);
   parts_.settings.applyInstrument();
+  playAlong_.keepBeat({});
   if (!practisesAnything(choice_)) {
     std::optional<PracticeResult> result = playAlong_.run(tune);
     if (!result)
       silenceEveryKey();
+    if (!tune.controls.empty())
+      releasePedalsAndClicks(parts_.port);
     return result;
   }
   const PracticeChoice choice = fittedChoice(tune);
   std::vector<bool> pupil = pupilNotesFor(tune, choice);
   const Tune passage = passageTune(tune, choice, pupil);
   const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
+  if (choice.metronome) {
+    const Pulse pulse = pulseAt(passage, 0, tempo_.baseDuration * 100.0 / choice.tempoPercent);
+    playAlong_.keepBeat({pulse.beatMs, pulse.beatsPerBar, pulse.barLines});
+  }
   std::optional<PracticeResult> result;
   for (;;) {
+    // A pass that takes no time (a passage without notes, nothing counted in) would
+    // turn over and over without a pause: it is played once.
+    const std::int64_t passStart = parts_.waits.nowMs();
+    const bool once = !choice.loop || (passage.notes.empty() && !choice.countIn &&
+                                       choice.way == PracticeChoice::Way::Waiting);
     if (choice.way == PracticeChoice::Way::InTime) {
       result = playInTime(tune, choice, pupilNotesFor(tune, choice));
-      if (!result || !choice.loop)
+      if (!result || once || parts_.waits.nowMs() == passStart)
         break;
       parts_.display.showPracticeResult(*result);
       result.reset();
@@ -243,7 +251,7 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
         break;
     }
     result = playAlong_.run(passage, pupil);
-    if (!result || !choice.loop)
+    if (!result || once)
       break;
     // Each pass says how it went; the next one starts at once.
     parts_.display.showPracticeResult(*result);
@@ -291,12 +299,19 @@ std::optional<PracticeResult> MelodyPlayer::playInTime(const Tune& tune,
 }
 
 PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {
-  // Chosen for another melody: a loop this one has not is left out.
+  // Chosen for another melody: a loop or a track this one has not is left out.
   PracticeChoice choice = choice_;
   PracticeChoice loopOnly;
   loopOnly.loop = choice.loop;
   if (choice.loop && practiceRefusal(loopOnly, tune))
     choice.loop.reset();
+  PracticeChoice trackOnly;
+  trackOnly.hand = choice.hand;
+  trackOnly.track = choice.track;
+  if (practiceRefusal(trackOnly, tune)) {
+    choice.hand = PracticeChoice::Hand::Right;
+    choice.track.clear();
+  }
   return choice;
 }
 
