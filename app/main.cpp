@@ -66,11 +66,13 @@ int main(int argc, char** argv) {
   MainWindow window(core, errorBox, defaultPracticeMemoryFile());
   if (choices.melody)
     window.showOpenedMelody(choices.melody);
-  // Checked on the command line against the same melody.
-  if (const std::optional<PracticeRefusal> refusal = core.choosePractice(choices.practice)) {
-    std::fprintf(stderr, "sonvirel: %s\n", refusal->english.c_str());
-    return 2;
-  }
+  // Checked on the command line against the same melody. Only where it asks for practice:
+  // else the choice kept for the melody, which the window put in effect, stays.
+  if (practisesAnything(choices.practice))
+    if (const std::optional<PracticeRefusal> refusal = core.choosePractice(choices.practice)) {
+      std::fprintf(stderr, "sonvirel: %s\n", refusal->english.c_str());
+      return 2;
+    }
   if (choices.start == StartChoices::Start::Practice)
     core.tellPracticeResults([](const PracticeResult& result) {
       std::printf("%s\n", lessonResultText(result).c_str());

@@ -23,17 +23,17 @@ namespace {
 const char* const PanelTitle = "Sonvirel – Üben";
 
 // Four bars of 4/4 at 120 beats a minute (500 ticks a quarter: a tick is a millisecond),
-// one quarter at the start of each: C4, E4, G4, C5. A loop of bars 2 and 3 sounds E4 and
-// G4 alone.
-std::vector<std::uint8_t> fourBars() {
+// one note of so many ticks at the start of each: C4, E4, G4, C5. A loop of bars 2 and 3
+// sounds E4 and G4 alone.
+std::vector<std::uint8_t> fourBars(std::uint32_t noteTicks) {
   using test::MidiTrack;
   MidiTrack notes;
   std::uint32_t rest = 0;
   for (int note : {60, 64, 67, 72}) {
-    notes.on(rest, 0, note).off(500, 0, note);
-    rest = 1500;
+    notes.on(rest, 0, note).off(noteTicks, 0, note);
+    rest = 2000 - noteTicks;
   }
-  notes.end(1500);
+  notes.end(rest);
   return test::midiFile(1, 500,
                         {MidiTrack().name(0, "Vier Takte").tempo(0, 500000).end(), notes.end()});
 }
@@ -41,8 +41,9 @@ std::vector<std::uint8_t> fourBars() {
 // 120 beats a minute at 75 %, at the first tone length.
 constexpr double BeatMs = 60000.0 / 90;
 
-// Where sounds begin, in milliseconds from the start of the recording: a rise from a
-// quieter stretch to at least four times its level, 2 ms blocks, at most one in 150 ms.
+// Where sounds begin, in milliseconds from the start of the recording: a rise to at least
+// four times the level of the 10 ms before, 2 ms blocks, at most one in 150 ms (a note
+// let go of as the next beat's click comes leaves little quiet before it).
 // Judged on the sound's change from sample to sample, which a click's attack is all of
 // and a sustained piano note little, so that a click over a note counts too.
 std::vector<double> onsets(const std::vector<float>& samples) {
@@ -54,8 +55,7 @@ std::vector<double> onsets(const std::vector<float>& samples) {
   std::vector<double> found;
   std::size_t last = 0;
   for (std::size_t i = 10; i < levels.size(); ++i) {
-    const double before =
-        *std::max_element(levels.begin() + long(i - 10), levels.begin() + long(i));
+    const double before = *std::max_element(levels.begin() + long(i - 5), levels.begin() + long(i));
     if (levels[i] > Silence / 4 && levels[i] > 4 * before && (found.empty() || i - last > 75)) {
       found.push_back(static_cast<double>(i * Block) * 1000 / SinkRecorder::Rate);
       last = i;
@@ -79,7 +79,8 @@ class PracticePanelTest : public QObject, DesktopFixture {
 
   test::TestFiles files_;
   std::unique_ptr<QTemporaryDir> configHome_; // where the panel keeps its choices
-  QString melody_;
+  QString melody_;                            // quarters
+  QString shortNotes_;                        // eighths
 
   void typeKeys(std::initializer_list<const char*> keysyms) {
     for (const char* keysym : keysyms) {
@@ -154,15 +155,19 @@ class PracticePanelTest : public QObject, DesktopFixture {
     }
   }
 
-  // The pitch heard from 60 ms after the onset, for 300 ms.
+  // The pitch heard from 40 ms after the onset, for 200 ms.
   static double pitchAt(const Heard& heard, double onsetMs) {
-    const auto start = static_cast<std::size_t>((onsetMs + 60) * SinkRecorder::Rate / 1000);
-    return medianPitch(slice(heard.sound.left, start, std::size_t(0.3 * SinkRecorder::Rate)),
+    const auto start = static_cast<std::size_t>((onsetMs + 40) * SinkRecorder::Rate / 1000);
+    return medianPitch(slice(heard.sound.left, start, std::size_t(0.2 * SinkRecorder::Rate)),
                        SinkRecorder::Rate);
   }
 
 private slots:
-  void initTestCase() { melody_ = files_.write("vier.mid", fourBars()); }
+  void initTestCase() {
+    melody_ = files_.write("vier.mid", fourBars(500));
+    // Let go of before the next beat's click, which a note ending with it may hide.
+    shortNotes_ = files_.write("vier-kurz.mid", fourBars(250));
+  }
   // Each case from the first choice, with nothing kept from the one before.
   void init() {
     configHome_ = std::make_unique<QTemporaryDir>();
@@ -201,10 +206,35 @@ private slots:
     }
   }
 
+  // Set in one run, heard in the next: the choice kept for the piece comes back with it,
+  // the command line asking for nothing else.
+  void theChoiceComesBackInTheNextRun() {
+    QString missing = startWithServers({melody_});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY2(openPanel(), "Ctrl+U opened no panel");
+    typeKeys({"Tab", "space", "Tab"});
+    withControl("a");
+    typeKeys({"2", "Tab"});
+    withControl("a");
+    typeKeys({"3", "Tab", "space", "Return"});
+    QTest::qWait(200);
+    closeAll();
+
+    missing = startWithServers({melody_});
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    const Heard heard = playFor(5.0);
+    // Counted in at the piece's own 120, then bars 2 and 3.
+    onTheBeats(heard, {0, 1, 2, 3, 4, 8}, 500);
+    if (QTest::currentTestFailed())
+      return;
+    const double hz = pitchAt(heard, heard.onsetsMs[4]);
+    QVERIFY2(std::fabs(hz / 329.63 - 1) < 0.02, qPrintable(QString("%1 Hz, not E4").arg(hz)));
+  }
+
   // At the piece's own tempo, no count-in: a click on each beat of bars 2 and 3, over
   // and over, the bar's first with its note.
   void aMetronomeClicksOnEveryBeatOfTheLoop() {
-    const QString missing = startWithServers({melody_});
+    const QString missing = startWithServers({shortNotes_});
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(openPanel(), "Ctrl+U opened no panel");
     typeKeys({"Tab", "space", "Tab"});
