@@ -136,8 +136,8 @@ private slots:
     const auto chooseEntry = [this](int downs) {
       program().click(375, 470, 3);
       QTest::qWait(400);
-      // "Hilfe", "Melodie öffnen…", then "MIDI-Ausgang".
-      for (const char* key : {"Down", "Down", "Down", "Right"})
+      // "Hilfe", "Melodie öffnen…", "Üben…", then "MIDI-Ausgang".
+      for (const char* key : {"Down", "Down", "Down", "Down", "Right"})
         program().key(key);
       QTest::qWait(400);
       for (int i = 0; i < downs; ++i)
