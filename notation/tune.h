@@ -1,9 +1,11 @@
 #pragma once
 
 #include "notation/bars.h"
+#include "notation/key_signature.h"
 #include "notation/note_number.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,11 @@ struct TuneNote {
 struct Tune {
   std::string title; // UTF-8
   std::vector<TuneNote> notes;
-  Bars bars; // empty where the melody has none
+  Bars bars;                       // empty where the melody has none
+  std::optional<KeySignature> key; // a MIDI file's first key signature, if it has one
+  // The beat where there are no bars: a file's first tempo (a quarter), a script's tone
+  // length; 0 where unknown.
+  double quarterMs = 0;
 };
 
 } // namespace sonvirel
