@@ -67,7 +67,11 @@ Tune scriptTune(const std::vector<std::string>& lines, int baseDurationMs) {
   tempo.baseDuration = baseDurationMs;
   for (const std::string& line : lines)
     runScriptLine(line, actions, tempo);
-  return {{}, actions.finish(), {}};
+  Tune tune;
+  tune.notes = actions.finish();
+  // A script's beat is its tone length.
+  tune.quarterMs = baseDurationMs;
+  return tune;
 }
 
 Tune piDigitsTune() {
