@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/lilypond_export.h"
 #include "app/port_choice.h"
 #include "player/melody_file.h"
 #include "synth/soundfont_check.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace sonvirel {
@@ -17,6 +19,7 @@ namespace {
 
 constexpr const char* ExecutableName = "sonvirel";
 constexpr const char* SoundfontVariable = "SONVIREL_SOUNDFONT";
+constexpr std::string_view ExportOption = "--export-ly";
 
 int refuse(const std::string& problem) {
   std::fprintf(stderr, "%s: %s\n", ExecutableName, problem.c_str());
@@ -218,8 +221,10 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
 
   // Only an option needs them; a start from the menu, with or without a file, spares
   // loading the sound module before the window.
-  const bool options = std::any_of(argv + std::min(argc, 1), argv + argc,
-                                   [](const char* argument) { return argument[0] == '-'; });
+  // Nor does the export, which sounds nothing.
+  const bool options = std::any_of(argv + std::min(argc, 1), argv + argc, [](const char* argument) {
+    return argument[0] == '-' && std::string_view(argument) != ExportOption;
+  });
   const SoundModule* module = options ? sound.module() : nullptr;
   const std::vector<std::string> offered =
       module ? module->audioDrivers() : std::vector<std::string>();
@@ -230,10 +235,18 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
       "Sonvirel: tones, scales and melodies on a grand staff and a 61-key keyboard.");
   for (const OptionStep& step : steps)
     parser.addOption(step.option);
+  const QCommandLineOption exportLy(
+      "export-ly", "Write the melody of FILE as a LilyPond score to OUT.ly, and exit.");
+  parser.addOption(exportLy);
   parser.addPositionalArgument(
       "FILE", "A melody to open: a MIDI file (type 0 or 1) or a melody script.", "[FILE]");
   if (!parser.parse(arguments))
     return refuse(parser.errorText().toStdString() + " See sonvirel --help.");
+  if (parser.isSet(exportLy)) {
+    if (parser.positionalArguments().size() != 2)
+      return refuse("--export-ly needs FILE and OUT.ly. See sonvirel --help.");
+    return exportLilyPond(parser.positionalArguments().at(0), parser.positionalArguments().at(1));
+  }
   if (parser.positionalArguments().size() > 1)
     return refuse("unexpected argument '" + parser.positionalArguments().at(1).toStdString() +
                   "'; one melody file at a time. See sonvirel --help.");

@@ -83,6 +83,10 @@ struct Score {
   std::array<StaffClef, 2> clefs = {StaffClef::Treble, StaffClef::Bass};
 };
 
+// Ticks of one unit of the meter: 12 for a quarter, 6 for an eighth; a quarter where the
+// lower number is not a power of two up to 16.
+int unitTicksOf(const Meter& meter);
+
 // Which of the tune's notes the right hand plays (true) and which the left: the treble
 // and the bass staff.
 using Hands = std::vector<bool>;

@@ -22,19 +22,6 @@ constexpr int SixteenthTicks = TicksPerWhole / 16;
 constexpr std::size_t MaxBars = 100'000;
 constexpr double ShortestUnitMs = 20;
 
-int unitTicksOf(const Meter& meter) {
-  switch (meter.beatUnit) {
-  case 1:
-  case 2:
-  case 4:
-  case 8:
-  case 16:
-    return TicksPerWhole / meter.beatUnit;
-  default:
-    return TicksPerQuarter;
-  }
-}
-
 // The beat within which eighths are beamed and a note does not hide the beat: the
 // unit, or three of them in 6/8, 9/8, 12/8 (and 3/8).
 int beatTicksOf(const Meter& meter) {
@@ -232,7 +219,11 @@ std::array<std::vector<Chord>, 2> voicesOf(std::vector<PlacedNote> notes, const 
 // hiding a beat (a value up to a beat stays within one; a longer one starts on a beat),
 // triplets within their beat.
 std::vector<std::pair<int, NoteValue>> valuesFor(int from, int to, const ScoreBar& bar,
-                                                 const Grid& grid) {
+                                                 const Grid& grid, bool rest) {
+  // A rest over a whole triplet beat (another voice's triplets) is a plain one.
+  auto triplet = [&](const Unit& u) {
+    return u.triplet && !(rest && from <= u.tick && to >= u.tick + u.ticks);
+  };
   static constexpr NoteValue straight[] = {{0, false, false}, {1, true, false},  {1, false, false},
                                            {2, true, false},  {2, false, false}, {3, true, false},
                                            {3, false, false}, {4, false, false}};
@@ -243,7 +234,7 @@ std::vector<std::pair<int, NoteValue>> valuesFor(int from, int to, const ScoreBa
     const std::size_t ui = grid.unitAtTick(t);
     const Unit& u = grid.units()[ui];
     std::optional<NoteValue> chosen;
-    if (u.triplet) {
+    if (triplet(u)) {
       const int limit = std::min(to, u.tick + u.ticks) - t;
       const int kind = u.ticks == 24 ? 1 : 2;
       for (NoteValue v : {NoteValue{kind, false, true}, NoteValue{kind + 1, false, true}})
@@ -252,7 +243,7 @@ std::vector<std::pair<int, NoteValue>> valuesFor(int from, int to, const ScoreBa
     } else {
       int limit = to;
       for (std::size_t k = ui + 1; k < grid.units().size() && grid.units()[k].tick < to; ++k)
-        if (grid.units()[k].triplet) {
+        if (triplet(grid.units()[k])) {
           limit = grid.units()[k].tick;
           break;
         }
@@ -356,7 +347,7 @@ void writeVoice(const std::vector<Chord>& chords, std::size_t& first, ScoreBar& 
     return;
   }
   auto emit = [&](int from, int to, const Chord* chord) {
-    const auto pieces = valuesFor(from, to, bar, grid);
+    const auto pieces = valuesFor(from, to, bar, grid, chord == nullptr);
     for (std::size_t p = 0; p < pieces.size(); ++p) {
       ScoreEvent e;
       e.tick = pieces[p].first;
@@ -391,6 +382,19 @@ void writeVoice(const std::vector<Chord>& chords, std::size_t& first, ScoreBar& 
 }
 
 } // namespace
+
+int unitTicksOf(const Meter& meter) {
+  switch (meter.beatUnit) {
+  case 1:
+  case 2:
+  case 4:
+  case 8:
+  case 16:
+    return TicksPerWhole / meter.beatUnit;
+  default:
+    return TicksPerQuarter;
+  }
+}
 
 Bars plainBars(const Tune& tune) {
   double quarter = tune.quarterMs > 0 ? tune.quarterMs : 500;
