@@ -219,6 +219,18 @@ void SoundCore::RelayDisplay::showPracticeResult(const PracticeResult& result) {
   if (target)
     target->showPracticeResult(result);
 }
+void SoundCore::RelayDisplay::showTune(const Tune& tune) {
+  if (target)
+    target->showTune(tune);
+}
+void SoundCore::RelayDisplay::showTuneAt(double tuneMs) {
+  if (target)
+    target->showTuneAt(tuneMs);
+}
+void SoundCore::RelayDisplay::showWrongKey(NoteNumber note) {
+  if (target)
+    target->showWrongKey(note);
+}
 void SoundCore::RelayDisplay::showVolume(int volume) {
   if (target)
     target->showVolume(volume);

@@ -140,6 +140,9 @@ private:
     void showPlaying(bool playing) override;
     void showNextKey(NoteNumber note, bool next) override;
     void showPracticeResult(const PracticeResult& result) override;
+    void showTune(const Tune& tune) override;
+    void showTuneAt(double tuneMs) override;
+    void showWrongKey(NoteNumber note) override;
     void showVolume(int volume) override;
     void showBalance(int balance) override;
   };

@@ -100,6 +100,7 @@ std::optional<PracticeResult> MelodyPlayer::play(int entry) {
   if (practice_) {
     const Tune tune = tuneOf(entry, tempo_.baseDuration);
     parts_.settings.applyInstrument();
+    parts_.display.showTune(tune);
     std::optional<PracticeResult> result = playAlong_.run(tune);
     if (!result)
       silenceEveryKey();
@@ -183,7 +184,9 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
   }
   // The first tone length is the file's own tempo.
   const double timeScale = tempo_.baseDuration / static_cast<double>(ScriptTempo{}.baseDuration);
-  if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback))
+  parts_.display.showTune(melody.tune);
+  if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback,
+                parts_.display))
     silenceEveryKey();
 }
 

@@ -96,6 +96,8 @@ bool PlayAlong::soundDue() {
     if (nextSounding_ < soundings_.size() && isDue(soundings_[nextSounding_], tuneMs(now))) {
       const Sounding s = soundings_[nextSounding_++];
       if (s.on)
+        parts_.display.showTuneAt(s.atMs);
+      if (s.on)
         parts_.sounder.noteOn(s.note, s.velocity);
       else
         parts_.sounder.noteOff(s.note, NoteSounder::Velocity);
@@ -153,6 +155,7 @@ bool PlayAlong::pupilPlayed(NoteNumber note, int soundMs) {
   const std::vector<NoteNumber>& keys = steps_[step_].keys;
   if (std::find(keys.begin(), keys.end(), note) == keys.end()) {
     wrongInStep_ = true;
+    parts_.display.showWrongKey(note);
     return true;
   }
   struckAt_[note & 0x7F] = now;
@@ -172,6 +175,7 @@ void PlayAlong::completeStep(std::int64_t now) {
   showStep(false);
   // From here the tune runs on from the pupil's note.
   anchorTuneMs_ = steps_[step_].onsetMs;
+  parts_.display.showTuneAt(anchorTuneMs_);
   anchorMs_ = now;
   ++step_;
   wrongInStep_ = false;

@@ -2,6 +2,7 @@
 
 #include "notation/tune.h"
 #include "platform/waits.h"
+#include "player/player_display.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
 
@@ -58,10 +59,11 @@ bool waitWatching(std::int64_t ms, Waits& waits, const PlaybackState& playback) 
 } // namespace
 
 bool playTune(const Tune& tune, double timeScale, NoteSounder& sounder, Waits& waits,
-              const PlaybackState& playback) {
+              const PlaybackState& playback, PlayerDisplay& score) {
   std::array<int, 128> sounding{};
   int soundingNotes = 0;
   std::int64_t now = 0;
+  std::int64_t shownMs = -1;
   for (const NoteEvent& e : eventsOf(tune, timeScale)) {
     if (e.ms > now) {
       const bool goOn = waitWatching(e.ms - now, waits, playback);
@@ -71,6 +73,10 @@ bool playTune(const Tune& tune, double timeScale, NoteSounder& sounder, Waits& w
     }
     int& count = sounding[e.note & 0x7F];
     if (e.phase == Start) {
+      if (e.ms != shownMs) {
+        shownMs = e.ms;
+        score.showTuneAt(static_cast<double>(e.ms) / timeScale);
+      }
       if (count > 0)
         sounder.noteOff(e.note, NoteSounder::Velocity);
       ++count;

@@ -4,6 +4,7 @@ namespace sonvirel {
 
 class NoteSounder;
 class PlaybackState;
+class PlayerDisplay;
 class Waits;
 struct Tune;
 
@@ -12,8 +13,9 @@ struct Tune;
 // A pitch struck again while it sounds (in another voice, or moved onto it by an octave)
 // is struck anew, and sent off only when its last note ends. Long waits are cut into
 // short ones with the pending input run between them, so "Stop" is heard at once.
-// Returns whether every note it started has ended.
+// Each onset is shown on the score, in the tune's own time. Returns whether every note
+// it started has ended.
 bool playTune(const Tune& tune, double timeScale, NoteSounder& sounder, Waits& waits,
-              const PlaybackState& playback);
+              const PlaybackState& playback, PlayerDisplay& score);
 
 } // namespace sonvirel

@@ -7,6 +7,7 @@
 #include "player/melodies.h"
 #include "player/practice_result.h"
 #include "window/keyboard_panel.h"
+#include "window/score_view.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
@@ -104,7 +105,14 @@ void MainWindow::showStaffHead(NoteNumber note, bool sounding) {
 }
 void MainWindow::showFrequency(std::int64_t hz) { keyboard_->showFrequency(hz); }
 
-void MainWindow::showNextKey(NoteNumber note, bool next) { keyboard_->showNextKey(note, next); }
+void MainWindow::showNextKey(NoteNumber note, bool next) {
+  keyboard_->showNextKey(note, next);
+  if (scoreView_->isVisible())
+    scoreView_->showNextKey(note, next);
+}
+void MainWindow::showTune(const Tune& tune) { scoreView_->showTune(tune); }
+void MainWindow::showTuneAt(double tuneMs) { scoreView_->showTuneAt(tuneMs); }
+void MainWindow::showWrongKey(NoteNumber note) { scoreView_->showWrongKey(note); }
 void MainWindow::showPracticeResult(const PracticeResult& result) {
   keyboard_->showReadoutLine(QString::fromStdString(practiceResultText(result)));
 }
@@ -112,6 +120,8 @@ void MainWindow::showPracticeResult(const PracticeResult& result) {
 void MainWindow::showPlaying(bool playing) {
   playStopButton_->setText(playing ? "Stop" : "Melodie spielen");
   toneButton_->setEnabled(!playing);
+  if (!playing)
+    scoreView_->end();
   if (!playing && openAfterPlayback_) {
     openAfterPlayback_ = false;
     QMetaObject::invokeMethod(

@@ -16,6 +16,7 @@ class KeyboardPanel;
 class ListBox;
 class NumberStepper;
 class SoundCore;
+class ScoreView;
 class StaffView;
 class TrackBar;
 
@@ -79,9 +80,13 @@ private:
   void showPlaying(bool playing) override;
   void showNextKey(NoteNumber note, bool next) override;
   void showPracticeResult(const PracticeResult& result) override;
+  void showTune(const Tune& tune) override;
+  void showTuneAt(double tuneMs) override;
+  void showWrongKey(NoteNumber note) override;
 
   // The controls the handlers and the display read; the others are the layout's alone.
   StaffView* staffView_ = nullptr;
+  ScoreView* scoreView_ = nullptr; // over the staff while a piece plays in notes
   KeyboardPanel* keyboard_ = nullptr;
   TrackBar* volumeBar_ = nullptr;
   TrackBar* balanceBar_ = nullptr;

@@ -1,5 +1,6 @@
 #include "support/recording_display.h"
 
+#include "notation/tune.h"
 #include "player/practice_result.h"
 #include "sound/note_frequency.h"
 #include "support/recording_midi_output.h"
@@ -36,6 +37,16 @@ void RecordingDisplay::showVolume(int volume) { log_.add(QString("show volume %1
 
 void RecordingDisplay::showBalance(int balance) {
   log_.add(QString("show balance %1").arg(balance));
+}
+
+void RecordingDisplay::showTune(const Tune& tune) {
+  scoreCalls << QString("tune %1 notes").arg(tune.notes.size());
+}
+
+void RecordingDisplay::showTuneAt(double tuneMs) { scoreCalls << QString("at %1").arg(tuneMs); }
+
+void RecordingDisplay::showWrongKey(NoteNumber note) {
+  scoreCalls << QString("wrong %1").arg(note);
 }
 
 QStringList ShownNoteOn(int note, bool staff) {

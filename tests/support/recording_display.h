@@ -24,6 +24,12 @@ public:
   void showPracticeResult(const PracticeResult& result) override;
   void showVolume(int volume) override;
   void showBalance(int balance) override;
+  // The score's calls are kept apart from the log, in their own order: "tune 12 notes",
+  // "at 500", "wrong 61".
+  void showTune(const Tune& tune) override;
+  void showTuneAt(double tuneMs) override;
+  void showWrongKey(NoteNumber note) override;
+  QStringList scoreCalls;
 
 private:
   CallLog& log_;
