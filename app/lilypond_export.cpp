@@ -1,8 +1,8 @@
 #include "app/lilypond_export.h"
 
+#include "notation/hand_split.h"
 #include "notation/lilypond_text.h"
 #include "notation/score.h"
-#include "notation/score_hands.h"
 #include "player/melody_file.h"
 #include "player/script_tune.h"
 #include "script/script_line.h"

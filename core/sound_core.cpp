@@ -19,7 +19,7 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
 SoundCore::SoundCore(MidiOutputs& outputs, Waits& waits, QString melodyFolder, MidiInputs* inputs)
     : waits_(waits), port_(outputs), settings_(port_, display_, playback_),
       sounder_(port_, display_, waits, playback_),
-      player_({sounder_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
+      player_({sounder_, port_, settings_, display_, waits, playback_}, std::move(melodyFolder)),
       builtin_(port_.defaultName()), output_(builtin_),
       // What a keyboard plays sounds with the chosen instrument.
       keyboard_(
@@ -195,6 +195,30 @@ void SoundCore::chooseToneLength(int ms) {
   toneLength_ = std::clamp(ms, ToneLengths::Min, ToneLengths::Max);
 }
 
+Tune SoundCore::chosenTuneAtOwnTempo() {
+  try {
+    return player_.tuneOf(melody_, ToneLengths::First);
+  } catch (const std::exception&) {
+    // A script that does not read has no bars to offer; playing it says why.
+    return {};
+  }
+}
+
+std::optional<PracticeRefusal> SoundCore::choosePractice(const PracticeChoice& choice) {
+  if (std::optional<PracticeRefusal> refusal = practiceRefusal(choice, chosenTuneAtOwnTempo()))
+    return refusal;
+  player_.choosePractice(choice);
+  return std::nullopt;
+}
+
+PracticeSpeed SoundCore::melodySpeed() {
+  return practiceSpeed(chosenTuneAtOwnTempo(), toneLength_, player_.practiceChoice().tempoPercent);
+}
+
+Bars SoundCore::melodyBars() { return chosenTuneAtOwnTempo().bars; }
+
+std::vector<std::string> SoundCore::melodyTrackNames() { return chosenTuneAtOwnTempo().voiceNames; }
+
 void SoundCore::RelayDisplay::showKey(NoteNumber note, bool sounding) {
   if (target)
     target->showKey(note, sounding);
@@ -219,9 +243,10 @@ void SoundCore::RelayDisplay::showPracticeResult(const PracticeResult& result) {
   if (target)
     target->showPracticeResult(result);
 }
-void SoundCore::RelayDisplay::showTune(const Tune& tune) {
+void SoundCore::RelayDisplay::showTune(const Tune& tune,
+                                       std::optional<PracticeChoice::BarRange> loop) {
   if (target)
-    target->showTune(tune);
+    target->showTune(tune, loop);
 }
 void SoundCore::RelayDisplay::showTuneAt(double tuneMs) {
   if (target)

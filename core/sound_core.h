@@ -3,6 +3,8 @@
 #include "core/core_display.h"
 #include "core/midi_keyboard.h"
 #include "player/melody_player.h"
+#include "player/practice_check.h"
+#include "player/practice_speed.h"
 #include "sound/midi_port.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
@@ -116,6 +118,18 @@ public:
   }
   void chooseToneLength(int ms);
 
+  // How the chosen melody is practised from the next start: tempo, loop, count-in,
+  // metronome, the way of playing along and the pupil's part. A choice that does not fit
+  // the chosen melody (practiceRefusal) is refused, and the previous one stays.
+  std::optional<PracticeRefusal> choosePractice(const PracticeChoice& choice);
+  const PracticeChoice& practiceChoice() const { return player_.practiceChoice(); }
+  // The speed the chosen melody plays at with the chosen tone length and tempo.
+  PracticeSpeed melodySpeed();
+  // The chosen melody's bars at its own tempo (empty where it has none) and its track
+  // names (indexed by voice; empty names where the file gives none).
+  Bars melodyBars();
+  std::vector<std::string> melodyTrackNames();
+
   int instrument() const { return settings_.instrument(); }
   int volume() const { return settings_.volume(); }
   int balance() const { return settings_.balance(); }
@@ -123,6 +137,7 @@ public:
   int toneLength() const { return toneLength_; }
 
 private:
+  Tune chosenTuneAtOwnTempo();
   void openChosenOutput();
   // Falls back to the built-in synthesizer when the chosen port is no longer among
   // names.
@@ -140,7 +155,7 @@ private:
     void showPlaying(bool playing) override;
     void showNextKey(NoteNumber note, bool next) override;
     void showPracticeResult(const PracticeResult& result) override;
-    void showTune(const Tune& tune) override;
+    void showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) override;
     void showTuneAt(double tuneMs) override;
     void showWrongKey(NoteNumber note) override;
     void showVolume(int volume) override;

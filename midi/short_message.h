@@ -10,6 +10,14 @@ struct ShortMessage {
   static constexpr std::uint8_t NoteOff = 0x80;
   static constexpr std::uint8_t NoteOn = 0x90;
   static constexpr std::uint8_t ProgramChange = 0xC0;
+  static constexpr std::uint8_t ControlChange = 0xB0;
+  // The pedals a piano part uses, as controller numbers.
+  static constexpr std::uint8_t SustainPedal = 64;
+  static constexpr std::uint8_t SostenutoPedal = 66;
+  static constexpr std::uint8_t SoftPedal = 67;
+  // General MIDI's percussion channel, 10, as the low nibble: the count-in's and the
+  // metronome's clicks.
+  static constexpr std::uint8_t PercussionChannel = 9;
 
   std::uint8_t status = 0;
   std::uint8_t data1 = 0;

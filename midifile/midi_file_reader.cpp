@@ -2,6 +2,7 @@
 
 #include "midifile/midi_file_bytes.h"
 #include "midifile/tempo_map.h"
+#include "notation/bar_grid.h"
 
 #include <algorithm>
 #include <array>
@@ -27,9 +28,29 @@ struct TickNote {
   int voice;
 };
 
+struct TickControl {
+  std::uint64_t tick;
+  std::uint8_t controller;
+  std::uint8_t value;
+  int voice;
+};
+
+struct TickMeter {
+  std::uint64_t tick;
+  Meter meter;
+};
+
+// The pedals a file's piano part needs: sustain, sostenuto, soft.
+constexpr bool isPedal(std::uint8_t controller) {
+  return controller == 64 || controller == 66 || controller == 67;
+}
+
 // What a file holds, in ticks, before the tempo map turns it into time.
 struct FileContents {
   std::vector<TickNote> notes;
+  std::vector<TickControl> controls;
+  std::vector<TickMeter> meters;
+  std::vector<std::string> trackNames;
   std::size_t started = 0; // counted as they start, so that held notes count too
   std::string title;
   std::optional<KeySignature> key;
@@ -109,6 +130,8 @@ void TrackReader::channelMessage(std::uint8_t status, MidiFileBytes& bytes, std:
     start(channel, first, second, tick);
   else if (kind == 0x80 || kind == 0x90)
     end(channel, first, tick);
+  else if (kind == 0xB0 && isPedal(first))
+    contents_.controls.push_back({tick, first, second, voiceIsTrack_ ? track_ : channel});
 }
 
 void TrackReader::metaEvent(MidiFileBytes& bytes, std::uint64_t tick, bool& ended) {
@@ -138,6 +161,18 @@ void TrackReader::metaEvent(MidiFileBytes& bytes, std::uint64_t tick, bool& ende
   case 0x03:
     if (track_ == 0 && contents_.title.empty())
       contents_.title = metaText(data, MaxTitleCharacters);
+    if (voiceIsTrack_) {
+      if (contents_.trackNames.size() <= static_cast<std::size_t>(track_))
+        contents_.trackNames.resize(static_cast<std::size_t>(track_) + 1);
+      if (contents_.trackNames[static_cast<std::size_t>(track_)].empty())
+        contents_.trackNames[static_cast<std::size_t>(track_)] = metaText(data, MaxTitleCharacters);
+    }
+    break;
+  case 0x58:
+    // Numerator, then the denominator as a power of two; a denominator past 1/64 means
+    // nothing to a player and is left out.
+    if (data.size() >= 2 && data[0] > 0 && data[1] <= 6)
+      contents_.meters.push_back({tick, Meter{data[0], 1 << data[1]}});
     break;
   default:
     break;
@@ -184,6 +219,22 @@ NoteNumber intoKeyboard(int note, int& moved) {
   while (note > HighestNote)
     note -= 12;
   return static_cast<NoteNumber>(note);
+}
+
+// The bars up to the last note's end, by the time signatures of every track (4/4
+// without one).
+Bars barsOf(FileContents& contents, const TempoMap& tempo) {
+  const double ticksPerQuarter = tempo.ticksPerQuarter();
+  std::stable_sort(contents.meters.begin(), contents.meters.end(),
+                   [](const TickMeter& a, const TickMeter& b) { return a.tick < b.tick; });
+  std::vector<MeterChange> changes;
+  for (const TickMeter& m : contents.meters)
+    changes.push_back({static_cast<double>(m.tick) / ticksPerQuarter, m.meter});
+  std::uint64_t lastEnd = 0;
+  for (const TickNote& n : contents.notes)
+    lastEnd = std::max(lastEnd, n.end);
+  return barGrid(std::move(changes), static_cast<double>(lastEnd) / ticksPerQuarter,
+                 [&](double quarters) { return tempo.msAt(quarters * ticksPerQuarter); });
 }
 
 } // namespace
@@ -238,6 +289,12 @@ ReadTune readMidiFile(std::span<const std::uint8_t> fileBytes, const std::string
   }
   if (read.tune.notes.empty())
     throw MidiFileError(MidiFileProblem::NoNotes);
+  std::stable_sort(contents.controls.begin(), contents.controls.end(),
+                   [](const TickControl& a, const TickControl& b) { return a.tick < b.tick; });
+  for (const TickControl& c : contents.controls)
+    read.tune.controls.push_back({tempo.msAt(c.tick), c.controller, c.value, c.voice});
+  read.tune.voiceNames = std::move(contents.trackNames);
+  read.tune.bars = barsOf(contents, tempo);
   std::sort(read.tune.notes.begin(), read.tune.notes.end(),
             [](const TuneNote& a, const TuneNote& b) {
               if (a.startMs != b.startMs)

@@ -14,6 +14,7 @@ TempoMap::TempoMap(int ticksPerQuarter) : ticksPerQuarter_(ticksPerQuarter) {
 
 TempoMap TempoMap::fixed(double ticksPerSecond) {
   TempoMap map;
+  map.ticksPerSecond_ = ticksPerSecond;
   map.segments_.push_back({0, 0, 1000.0 / ticksPerSecond});
   return map;
 }
@@ -42,11 +43,16 @@ void TempoMap::finish() {
   segments_ = std::move(kept);
 }
 
-double TempoMap::msAt(std::uint64_t tick) const {
-  const auto after = std::upper_bound(segments_.begin(), segments_.end(), tick,
-                                      [](std::uint64_t t, const Segment& s) { return t < s.tick; });
+double TempoMap::msAt(double tick) const {
+  const auto after =
+      std::upper_bound(segments_.begin(), segments_.end(), tick,
+                       [](double t, const Segment& s) { return t < static_cast<double>(s.tick); });
   const Segment& s = *(after - 1);
-  return s.ms + static_cast<double>(tick - s.tick) * s.msPerTick;
+  return s.ms + (tick - static_cast<double>(s.tick)) * s.msPerTick;
+}
+
+double TempoMap::ticksPerQuarter() const {
+  return ticksPerQuarter_ > 0 ? ticksPerQuarter_ : ticksPerSecond_ / 2;
 }
 
 } // namespace sonvirel

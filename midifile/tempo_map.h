@@ -18,7 +18,9 @@ public:
   void addTempo(std::uint64_t tick, std::uint32_t microsecondsPerQuarter);
   // After every addTempo, before the first msAt.
   void finish();
-  double msAt(std::uint64_t tick) const;
+  double msAt(double tick) const;
+  // A quarter note in ticks; in fixed time, a quarter at 120 beats a minute.
+  double ticksPerQuarter() const;
 
 private:
   struct Segment {
@@ -30,6 +32,7 @@ private:
   TempoMap() = default;
 
   double ticksPerQuarter_ = 0; // 0: fixed time, no tempo changes apply
+  double ticksPerSecond_ = 0;  // in fixed time
   std::vector<Segment> segments_;
 };
 

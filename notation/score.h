@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notation/bars.h"
+#include "notation/hand_split.h"
 #include "notation/key_signature.h"
 #include "notation/pitch_spelling.h"
 #include "notation/tune.h"
@@ -87,9 +88,9 @@ struct Score {
 // lower number is not a power of two up to 16.
 int unitTicksOf(const Meter& meter);
 
-// Which of the tune's notes the right hand plays (true) and which the left: the treble
-// and the bass staff.
-using Hands = std::vector<bool>;
+// Which hand plays each of the tune's notes (handsOf): the right on the treble staff, the
+// left on the bass staff.
+using Hands = std::vector<PianoHand>;
 
 // Writes a tune as a score for its bars, the right hand's notes on the treble staff,
 // the others on the bass staff. Every onset and end is put on the grid of its beat:

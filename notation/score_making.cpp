@@ -448,7 +448,8 @@ Score makeScore(const Tune& tune, const Hands& hands) {
       const Unit& u = grid.units()[grid.unitAtTick(p.start)];
       p.end = std::min(grid.endTick(), p.start + Grid::step(u));
     }
-    const bool right = p.index < hands.size() ? hands[p.index] : tune.notes[p.index].note >= 60;
+    const bool right = p.index < hands.size() ? hands[p.index] == PianoHand::Right
+                                              : tune.notes[p.index].note >= 60;
     byStaff[right ? 0 : 1].push_back(p);
   }
 

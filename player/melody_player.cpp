@@ -2,9 +2,13 @@
 
 #include "platform/waits.h"
 #include "player/melodies.h"
+#include "player/melody_bars.h"
 #include "player/melody_resource.h"
 #include "player/pi_digits.h"
 #include "player/player_display.h"
+#include "player/practice_check.h"
+#include "player/practice_part.h"
+#include "player/practice_passage.h"
 #include "player/script_tune.h"
 #include "player/tune_playback.h"
 #include "script/script_actions.h"
@@ -97,14 +101,11 @@ std::shared_ptr<const OpenedMelody> MelodyPlayer::openedAt(int entry) const {
 }
 
 std::optional<PracticeResult> MelodyPlayer::play(int entry) {
-  if (practice_) {
-    const Tune tune = tuneOf(entry, tempo_.baseDuration);
-    parts_.settings.applyInstrument();
-    parts_.display.showTune(tune);
-    std::optional<PracticeResult> result = playAlong_.run(tune);
-    if (!result)
-      silenceEveryKey();
-    return result;
+  if (practice_)
+    return playAlong(entry);
+  if (choice_ != PracticeChoice{}) {
+    playPractised(entry);
+    return std::nullopt;
   }
   // Its own reference: a melody opened meanwhile may take its place in the list.
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
@@ -124,6 +125,8 @@ std::optional<PracticeResult> MelodyPlayer::play(int entry) {
 }
 
 Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
+  if (entry < 0)
+    return {};
   if (const std::shared_ptr<const OpenedMelody> melody = openedAt(entry)) {
     if (melody->isScript()) {
       Tune tune = scriptTune(melody->scriptLines, toneLengthMs);
@@ -137,15 +140,27 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
       note.startMs *= timeScale;
       note.lengthMs *= timeScale;
     }
+    for (TuneControl& control : tune.controls)
+      control.atMs *= timeScale;
+    for (Bar& bar : tune.bars) {
+      bar.startMs *= timeScale;
+      bar.endMs *= timeScale;
+      for (double& unit : bar.unitStartsMs)
+        unit *= timeScale;
+    }
     return tune;
   }
   const std::string_view script =
       entry < static_cast<int>(Melodies.size()) ? Melodies[entry].script : std::string_view{};
   if (script.empty())
     return piDigitsTune();
-  loadMelody(script);
-  Tune tune = scriptTune(lines_, toneLengthMs);
+  // Not into lines_: a playing script reads them while the panel asks for bars.
+  Tune tune = scriptTune(scriptLines(script), toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
+  double endMs = 0;
+  for (const TuneNote& n : tune.notes)
+    endMs = std::max(endMs, n.startMs + n.lengthMs);
+  tune.bars = builtinMelodyBars(script, toneLengthMs, endMs);
   return tune;
 }
 
@@ -154,10 +169,12 @@ void MelodyPlayer::endPlayback() {
   parts_.display.showPlaying(false);
 }
 
-void MelodyPlayer::loadMelody(std::string_view name) {
+void MelodyPlayer::loadMelody(std::string_view name) { lines_ = scriptLines(name); }
+
+std::vector<std::string> MelodyPlayer::scriptLines(std::string_view name) const {
   const QByteArray script = melodyResource(
       melodyFolder_, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-  lines_ = splitScriptLines(std::string_view(script.constData(), script.size()));
+  return splitScriptLines(std::string_view(script.constData(), script.size()));
 }
 
 void MelodyPlayer::playScript() {
@@ -184,10 +201,76 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
   }
   // The first tone length is the file's own tempo.
   const double timeScale = tempo_.baseDuration / static_cast<double>(ScriptTempo{}.baseDuration);
-  parts_.display.showTune(melody.tune);
-  if (!playTune(melody.tune, timeScale, parts_.sounder, parts_.waits, parts_.playback,
-                parts_.display))
+  parts_.display.showTune(melody.tune, std::nullopt);
+  const bool ended =
+      playTune(melody.tune, timeScale, {parts_.sounder, parts_.port, parts_.waits, parts_.playback},
+               &parts_.display);
+  if (!ended)
     silenceEveryKey();
+  // A file that leaves a pedal down would hold every later key.
+  if (!melody.tune.controls.empty())
+    releasePedalsAndClicks(parts_.port);
+}
+
+std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  parts_.settings.applyInstrument();
+  if (choice_ == PracticeChoice{}) {
+    parts_.display.showTune(tune, std::nullopt);
+    std::optional<PracticeResult> result = playAlong_.run(tune);
+    if (!result)
+      silenceEveryKey();
+    return result;
+  }
+  const PracticeChoice choice = fittedChoice(tune);
+  std::vector<bool> pupil = pupilNotesFor(tune, choice);
+  const Tune passage = passageTune(tune, choice, pupil);
+  parts_.display.showTune(passage, choice.loop);
+  const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
+  std::optional<PracticeResult> result;
+  for (;;) {
+    if (choice.countIn) {
+      std::int64_t clock = parts_.waits.nowMs();
+      playEvents(countIn, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+      if (!playbackActive())
+        break;
+    }
+    result = playAlong_.run(passage, pupil);
+    if (!result || !choice.loop)
+      break;
+    // Each pass says how it went; the next one starts at once.
+    parts_.display.showPracticeResult(*result);
+    result.reset();
+  }
+  if (!result)
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
+  return result;
+}
+
+PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {
+  // Chosen for another melody: a loop this one has not is left out.
+  PracticeChoice choice = choice_;
+  PracticeChoice loopOnly;
+  loopOnly.loop = choice.loop;
+  if (choice.loop && practiceRefusal(loopOnly, tune))
+    choice.loop.reset();
+  return choice;
+}
+
+void MelodyPlayer::playPractised(int entry) {
+  const Tune tune = tuneOf(entry, tempo_.baseDuration);
+  const PracticeChoice choice = fittedChoice(tune);
+  parts_.settings.applyInstrument();
+  const std::vector<TimedEvent> pass = practicePass(tune, choice, {}, tempo_.baseDuration);
+  std::int64_t clock = 0;
+  bool ended = true;
+  do
+    ended = playEvents(pass, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  while (choice.loop && playbackActive());
+  if (!ended || !playbackActive())
+    silenceEveryKey();
+  releasePedalsAndClicks(parts_.port);
 }
 
 void MelodyPlayer::playPiDigits() {

@@ -3,6 +3,7 @@
 #include "notation/tune.h"
 #include "player/opened_melody.h"
 #include "player/play_along.h"
+#include "player/practice_choice.h"
 #include "script/script_line.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 
 namespace sonvirel {
 
+class MidiPort;
 class NoteSounder;
 class PlaybackState;
 class PlayerDisplay;
@@ -27,6 +29,7 @@ class MelodyPlayer final {
 public:
   struct Parts {
     NoteSounder& sounder;
+    MidiPort& port; // the pedals and the clicks
     SoundSettings& settings;
     PlayerDisplay& display;
     Waits& waits;
@@ -56,17 +59,30 @@ public:
   // Hands a key the pupil struck to a running play-along (see PlayAlong::pupilPlayed).
   bool pupilPlayed(NoteNumber note, int soundMs) { return playAlong_.pupilPlayed(note, soundMs); }
   bool waitingForPupil() const { return playAlong_.running(); }
-  // The entry of the melody list as notes in time at that base tone length.
+  // The entry of the melody list as notes in time at that base tone length, with its
+  // bars, pedals and voice names. Leaves a running playback alone.
   Tune tuneOf(int entry, int toneLengthMs);
+
+  // How the next start practises; checked by the caller (practiceRefusal).
+  void choosePractice(const PracticeChoice& choice) { choice_ = choice; }
+  const PracticeChoice& practiceChoice() const { return choice_; }
 
 private:
   std::optional<PracticeResult> play(int entry);
   // The opened melody at that entry of the list; null for a built-in one.
   std::shared_ptr<const OpenedMelody> openedAt(int entry) const;
   void loadMelody(std::string_view name);
+  std::vector<std::string> scriptLines(std::string_view name) const;
   void playScript();
   void playPiDigits();
   void playOpened(const OpenedMelody& melody);
+  // With a practice choice: the tune at the practice tempo, its passage over and over
+  // where a loop is chosen, with the count-in and the metronome chosen.
+  void playPractised(int entry);
+  // Play-along, with the practice choice where one is made: a loop's passes one after
+  // the other until "Stop", each with its own result.
+  std::optional<PracticeResult> playAlong(int entry);
+  PracticeChoice fittedChoice(const Tune& tune) const;
   void silenceEveryKey();
   void endPlayback();
 
@@ -76,6 +92,7 @@ private:
   std::vector<std::string> lines_; // of the script loaded last
   std::vector<std::shared_ptr<const OpenedMelody>> opened_;
   bool practice_ = false;
+  PracticeChoice choice_;
   PlayAlong playAlong_;
 };
 

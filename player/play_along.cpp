@@ -1,5 +1,6 @@
 #include "player/play_along.h"
 
+#include "notation/bar_grid.h"
 #include "notation/pupil_part.h"
 #include "platform/application.h"
 #include "platform/waits.h"
@@ -13,30 +14,32 @@
 
 namespace sonvirel {
 
-void PlayAlong::prepare(const Tune& tune) {
+void PlayAlong::prepare(const Tune& tune, const std::vector<bool>& pupil) {
   soundings_.clear();
   steps_.clear();
   pupilOffs_.clear();
   struckAt_.fill(std::nullopt);
   nextSounding_ = 0;
   step_ = 0;
-  wrongInStep_ = false;
+  wrongInStep_ = 0;
+  judged_.clear();
   rightFirstTry_ = 0;
   firstKeyMs_.reset();
   lastStepMs_ = 0;
 
-  const std::vector<bool> pupil = pupilNotes(tune);
   for (std::size_t i = 0; i < tune.notes.size(); ++i) {
     const TuneNote& n = tune.notes[i];
     if (!isKeyboardNote(n.note))
       continue;
-    if (!pupil[i]) {
+    if (i >= pupil.size() || !pupil[i]) {
       soundings_.push_back({n.startMs, true, n.note, n.velocity});
       soundings_.push_back({n.startMs + std::max(n.lengthMs, 0.0), false, n.note, 0});
       continue;
     }
-    if (steps_.empty() || n.startMs - steps_.back().onsetMs > SameOnsetMs)
-      steps_.push_back({n.startMs, {}});
+    if (steps_.empty() || n.startMs - steps_.back().onsetMs > SameOnsetMs) {
+      const Bar* bar = barAt(tune.bars, n.startMs);
+      steps_.push_back({n.startMs, {}, bar ? bar->number : 0});
+    }
     std::vector<NoteNumber>& keys = steps_.back().keys;
     if (std::find(keys.begin(), keys.end(), n.note) == keys.end())
       keys.push_back(n.note);
@@ -49,7 +52,11 @@ void PlayAlong::prepare(const Tune& tune) {
 }
 
 std::optional<PracticeResult> PlayAlong::run(const Tune& tune) {
-  prepare(tune);
+  return run(tune, pupilNotes(tune));
+}
+
+std::optional<PracticeResult> PlayAlong::run(const Tune& tune, const std::vector<bool>& pupil) {
+  prepare(tune, pupil);
   running_ = true;
   struct Done {
     PlayAlong& p;
@@ -63,10 +70,8 @@ std::optional<PracticeResult> PlayAlong::run(const Tune& tune) {
   showStep(true);
   while (soundDue()) {
     if (finished())
-      return PracticeResult{rightFirstTry_,
-                            static_cast<int>(steps_.size()),
-                            firstKeyMs_ ? lastStepMs_ - *firstKeyMs_ : 0,
-                            {}};
+      return PracticeResult{rightFirstTry_, static_cast<int>(steps_.size()),
+                            firstKeyMs_ ? lastStepMs_ - *firstKeyMs_ : 0, judged_};
     parts_.waits.awaitInput(msToNext(parts_.waits.nowMs()));
   }
   return std::nullopt;
@@ -154,7 +159,7 @@ bool PlayAlong::pupilPlayed(NoteNumber note, int soundMs) {
     firstKeyMs_ = now;
   const std::vector<NoteNumber>& keys = steps_[step_].keys;
   if (std::find(keys.begin(), keys.end(), note) == keys.end()) {
-    wrongInStep_ = true;
+    ++wrongInStep_;
     parts_.display.showWrongKey(note);
     return true;
   }
@@ -169,8 +174,9 @@ bool PlayAlong::pupilPlayed(NoteNumber note, int soundMs) {
 }
 
 void PlayAlong::completeStep(std::int64_t now) {
-  if (!wrongInStep_)
+  if (wrongInStep_ == 0)
     ++rightFirstTry_;
+  judged_.push_back({steps_[step_].bar, wrongInStep_, PracticeResult::Judged::Timing::None});
   lastStepMs_ = now;
   showStep(false);
   // From here the tune runs on from the pupil's note.
@@ -178,7 +184,7 @@ void PlayAlong::completeStep(std::int64_t now) {
   parts_.display.showTuneAt(anchorTuneMs_);
   anchorMs_ = now;
   ++step_;
-  wrongInStep_ = false;
+  wrongInStep_ = 0;
   struckAt_.fill(std::nullopt);
   showStep(true);
 }

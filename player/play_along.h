@@ -40,8 +40,11 @@ public:
   };
   explicit PlayAlong(Parts parts) : parts_(parts) {}
 
-  // Plays the tune until its end (then how it went) or a stop (then nothing). Notes of
-  // the program's still sounding at a stop are left to the caller.
+  // Plays the tune until its end (then how it went) or a stop (then nothing), the notes
+  // flagged in pupil (one per note) the pupil's, the rest the program's. Notes of the
+  // program's still sounding at a stop are left to the caller.
+  std::optional<PracticeResult> run(const Tune& tune, const std::vector<bool>& pupil);
+  // With play-along's own pupil's part (pupilNotes).
   std::optional<PracticeResult> run(const Tune& tune);
   // A key the pupil struck, already sounding; with soundMs above 0 the play-along ends
   // it then (a click's note). False when no play-along runs: nothing taken.
@@ -58,13 +61,14 @@ private:
   struct Step {
     double onsetMs;
     std::vector<NoteNumber> keys;
+    int bar = 0;
   };
   struct PupilOff {
     std::int64_t dueMs;
     NoteNumber note;
   };
 
-  void prepare(const Tune& tune);
+  void prepare(const Tune& tune, const std::vector<bool>& pupil);
   // Where the tune stands now: it runs with the clock from the pupil's last note, but
   // stands still at the next note the pupil has not played.
   double tuneMs(std::int64_t now) const;
@@ -85,7 +89,8 @@ private:
   std::size_t step_ = 0;
   std::vector<PupilOff> pupilOffs_;
   std::array<std::optional<std::int64_t>, 128> struckAt_{};
-  bool wrongInStep_ = false;
+  int wrongInStep_ = 0;
+  std::vector<PracticeResult::Judged> judged_;
   int rightFirstTry_ = 0;
   double anchorTuneMs_ = 0;
   std::int64_t anchorMs_ = 0;

@@ -31,6 +31,7 @@ struct PracticeChoice {
   std::string track;       // the track's name, with Hand::Track
   bool silentRest = false; // the program leaves the other part unplayed
   std::string pupil;       // an optional name, kept with each pass of the lesson record
+  friend bool operator==(const PracticeChoice&, const PracticeChoice&) = default;
 };
 
 } // namespace sonvirel

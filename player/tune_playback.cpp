@@ -1,47 +1,20 @@
 #include "player/tune_playback.h"
 
+#include "midi/short_message.h"
 #include "notation/tune.h"
 #include "platform/waits.h"
 #include "player/player_display.h"
+#include "sound/midi_port.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdint>
-#include <vector>
 
 namespace sonvirel {
 namespace {
 
 // The longest wait between two looks at the pending input.
 constexpr int LongestQuietWaitMs = 250;
-
-struct NoteEvent {
-  std::int64_t ms;
-  // At one moment: first the ends of notes that began earlier, then the starts, then
-  // the ends of notes that begin at that moment too (shorter than a millisecond).
-  int phase;
-  NoteNumber note;
-  std::uint8_t velocity;
-};
-constexpr int EndOfEarlierNote = 0, Start = 1, EndOfNoteJustStarted = 2;
-
-std::vector<NoteEvent> eventsOf(const Tune& tune, double timeScale) {
-  std::vector<NoteEvent> events;
-  events.reserve(tune.notes.size() * 2);
-  for (const TuneNote& n : tune.notes) {
-    const auto start = static_cast<std::int64_t>(std::llround(n.startMs * timeScale));
-    const auto end = static_cast<std::int64_t>(std::llround((n.startMs + n.lengthMs) * timeScale));
-    events.push_back({start, Start, n.note, n.velocity});
-    events.push_back({end, end == start ? EndOfNoteJustStarted : EndOfEarlierNote, n.note, 0});
-  }
-  std::stable_sort(events.begin(), events.end(), [](const NoteEvent& a, const NoteEvent& b) {
-    return a.ms != b.ms ? a.ms < b.ms : a.phase < b.phase;
-  });
-  return events;
-}
 
 // Waits ms in short pieces, pumping between them; false once the playback stopped.
 bool waitWatching(std::int64_t ms, Waits& waits, const PlaybackState& playback) {
@@ -56,42 +29,80 @@ bool waitWatching(std::int64_t ms, Waits& waits, const PlaybackState& playback) 
   return playback.active();
 }
 
+constexpr std::uint8_t Percussion = ShortMessage::PercussionChannel;
+
 } // namespace
 
-bool playTune(const Tune& tune, double timeScale, NoteSounder& sounder, Waits& waits,
-              const PlaybackState& playback, PlayerDisplay& score) {
+bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, PlaybackParts parts,
+                const OnsetHeard& onOnset) {
+  std::int64_t heardMs = -1;
   std::array<int, 128> sounding{};
   int soundingNotes = 0;
-  std::int64_t now = 0;
-  std::int64_t shownMs = -1;
-  for (const NoteEvent& e : eventsOf(tune, timeScale)) {
-    if (e.ms > now) {
-      const bool goOn = waitWatching(e.ms - now, waits, playback);
-      now = e.ms;
+  const std::int64_t zero = clockMs;
+  std::int64_t& now = clockMs;
+  for (const TimedEvent& e : events) {
+    if (zero + e.ms > now) {
+      const bool goOn = waitWatching(zero + e.ms - now, parts.waits, parts.playback);
+      now = zero + e.ms;
       if (!goOn)
         break;
     }
-    int& count = sounding[e.note & 0x7F];
-    if (e.phase == Start) {
-      if (e.ms != shownMs) {
-        shownMs = e.ms;
-        score.showTuneAt(static_cast<double>(e.ms) / timeScale);
+    switch (e.kind) {
+    case TimedEvent::Kind::NoteOn: {
+      if (onOnset && e.ms != heardMs) {
+        heardMs = e.ms;
+        onOnset(e.ms);
       }
+      int& count = sounding[e.key & 0x7F];
       if (count > 0)
-        sounder.noteOff(e.note, NoteSounder::Velocity);
+        parts.sounder.noteOff(e.key, NoteSounder::Velocity);
       ++count;
       ++soundingNotes;
-      sounder.noteOn(e.note, e.velocity);
-    } else {
+      parts.sounder.noteOn(e.key, e.value);
+      break;
+    }
+    case TimedEvent::Kind::NoteOff:
+    case TimedEvent::Kind::NoteOffJustStarted: {
+      int& count = sounding[e.key & 0x7F];
       --count;
       --soundingNotes;
       if (count == 0)
-        sounder.noteOff(e.note, NoteSounder::Velocity);
+        parts.sounder.noteOff(e.key, NoteSounder::Velocity);
+      break;
     }
-    if (!playback.active())
+    case TimedEvent::Kind::Pedal:
+      parts.port.send({ShortMessage::ControlChange, e.key, e.value});
+      break;
+    case TimedEvent::Kind::Click:
+      parts.port.send(
+          {static_cast<std::uint8_t>(ShortMessage::NoteOn | Percussion), e.key, e.value});
+      break;
+    case TimedEvent::Kind::ClickOff:
+      parts.port.send({static_cast<std::uint8_t>(ShortMessage::NoteOff | Percussion), e.key, 0});
+      break;
+    case TimedEvent::Kind::PassEnd:
+      break;
+    }
+    if (!parts.playback.active())
       break;
   }
   return soundingNotes == 0;
+}
+
+bool playTune(const Tune& tune, double timeScale, PlaybackParts parts, PlayerDisplay* score) {
+  std::int64_t clock = 0;
+  OnsetHeard shown;
+  if (score)
+    shown = [score, timeScale](std::int64_t ms) { score->showTuneAt(ms / timeScale); };
+  return playEvents(tuneEvents(tune, timeScale), clock, parts, shown);
+}
+
+void releasePedalsAndClicks(MidiPort& port) {
+  for (std::uint8_t pedal :
+       {ShortMessage::SustainPedal, ShortMessage::SostenutoPedal, ShortMessage::SoftPedal})
+    port.send({ShortMessage::ControlChange, pedal, 0});
+  for (std::uint8_t key : {Clicks::BarKey, Clicks::BeatKey})
+    port.send({static_cast<std::uint8_t>(ShortMessage::NoteOff | Percussion), key, 0});
 }
 
 } // namespace sonvirel

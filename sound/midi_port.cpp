@@ -53,7 +53,10 @@ bool MidiPort::switchTo(const std::string& name) {
 
 void MidiPort::send(ShortMessage message) {
   const std::uint8_t kind = message.status & 0xF0;
-  if (kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff)
+  // Channel 1's notes are the ones a switch ends; a click on the percussion channel
+  // ends by itself.
+  if ((kind == ShortMessage::NoteOn || kind == ShortMessage::NoteOff) &&
+      (message.status & 0x0F) == 0)
     sounding_[message.data1 & 0x7F].store(kind == ShortMessage::NoteOn && message.data2 > 0);
   std::lock_guard lock(mutex_);
   port_->send(message);

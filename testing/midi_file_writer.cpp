@@ -46,6 +46,18 @@ MidiTrack& MidiTrack::name(std::uint32_t delta, const std::string& text) {
   return *this;
 }
 
+MidiTrack& MidiTrack::meter(std::uint32_t delta, int beats, int beatUnit) {
+  std::uint8_t power = 0;
+  while ((1 << power) < beatUnit)
+    ++power;
+  return raw(delta, {0xFF, 0x58, 0x04, static_cast<std::uint8_t>(beats), power, 24, 8});
+}
+
+MidiTrack& MidiTrack::control(std::uint32_t delta, int channel, int controller, int value) {
+  return raw(delta, {static_cast<std::uint8_t>(0xB0 | channel),
+                     static_cast<std::uint8_t>(controller), static_cast<std::uint8_t>(value)});
+}
+
 MidiTrack& MidiTrack::raw(std::uint32_t delta, std::initializer_list<std::uint8_t> event) {
   varLength(delta);
   bytes.insert(bytes.end(), event.begin(), event.end());

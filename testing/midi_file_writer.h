@@ -16,6 +16,9 @@ public:
   MidiTrack& off(std::uint32_t delta, int channel, int note);
   MidiTrack& tempo(std::uint32_t delta, std::uint32_t microsecondsPerQuarter);
   MidiTrack& name(std::uint32_t delta, const std::string& text);
+  // A time signature: beats over a beat unit that is a power of two (FF 58).
+  MidiTrack& meter(std::uint32_t delta, int beats, int beatUnit);
+  MidiTrack& control(std::uint32_t delta, int channel, int controller, int value);
   MidiTrack& raw(std::uint32_t delta, std::initializer_list<std::uint8_t> event);
   MidiTrack& end(std::uint32_t delta = 0);
 

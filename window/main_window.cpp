@@ -110,7 +110,10 @@ void MainWindow::showNextKey(NoteNumber note, bool next) {
   if (scoreView_->isVisible())
     scoreView_->showNextKey(note, next);
 }
-void MainWindow::showTune(const Tune& tune) { scoreView_->showTune(tune); }
+void MainWindow::showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) {
+  scoreView_->showTune(tune);
+  scoreView_->showLoop(loop ? std::optional(std::pair(loop->from, loop->to)) : std::nullopt);
+}
 void MainWindow::showTuneAt(double tuneMs) { scoreView_->showTuneAt(tuneMs); }
 void MainWindow::showWrongKey(NoteNumber note) { scoreView_->showWrongKey(note); }
 void MainWindow::showPracticeResult(const PracticeResult& result) {

@@ -1,8 +1,7 @@
 #include "window/score_view.h"
 
+#include "notation/hand_split.h"
 #include "notation/pitch_spelling.h"
-#include "notation/pupil_part.h"
-#include "notation/score_hands.h"
 #include "window/score_glyphs.h"
 
 #include <QAccessible>
@@ -398,8 +397,8 @@ ScoreView::~ScoreView() = default;
 
 void ScoreView::showTune(const Tune& tune) {
   tune_ = tune;
-  pupil_ = pupilNotes(tune_);
-  score_ = makeScore(tune_, handsOf(tune_));
+  hands_ = handsOf(tune_);
+  score_ = makeScore(tune_, hands_);
   barOfNote_.assign(tune_.notes.size(), 0);
   for (std::uint32_t b = 0; b < score_.bars.size(); ++b)
     for (const ScoreStaffBar& staff : score_.bars[b].staves)
@@ -452,7 +451,7 @@ void ScoreView::end() {
   wrongTimer_.stop();
   tune_ = {};
   score_ = {};
-  pupil_.clear();
+  hands_.clear();
   barOfNote_.clear();
   marked_.clear();
   nextKeys_.reset();
@@ -460,8 +459,8 @@ void ScoreView::end() {
   setAccessibleName({});
 }
 
-// The pupil's next notes: for each next key, the first of the pupil's notes of that
-// pitch from where the tune stands; without next keys (a melody played to the pupil),
+// The pupil's next notes: for each next key, the first note of that pitch from where the
+// tune stands; without next keys (a melody played to the pupil),
 // the next note of the right hand.
 void ScoreView::findMarked() {
   marked_.clear();
@@ -473,7 +472,7 @@ void ScoreView::findMarked() {
     std::bitset<128> found;
     for (std::size_t i = start; i < tune_.notes.size() && found != nextKeys_; ++i) {
       const NoteNumber note = tune_.notes[i].note;
-      if (pupil_[i] && nextKeys_.test(note & 0x7F) && !found.test(note & 0x7F)) {
+      if (nextKeys_.test(note & 0x7F) && !found.test(note & 0x7F)) {
         found.set(note & 0x7F);
         marked_.push_back(static_cast<std::uint32_t>(i));
       }
@@ -491,7 +490,7 @@ void ScoreView::sayNext() {
                                        [](const TuneNote& n, double t) { return n.startMs < t; });
     for (auto i = static_cast<std::size_t>(from - tune_.notes.begin()); i < tune_.notes.size();
          ++i) {
-      if (!pupil_[i])
+      if (hands_[i] != PianoHand::Right)
         continue;
       if (!next.empty() && tune_.notes[i].startMs - tune_.notes[next.front()].startMs > SameOnsetMs)
         break;

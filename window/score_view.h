@@ -57,7 +57,7 @@ private:
   void sayNext();
 
   Tune tune_;
-  std::vector<bool> pupil_;
+  Hands hands_;
   Score score_;
   std::vector<std::uint32_t> barOfNote_; // the bar each of the tune's notes starts in
   double positionMs_ = 0;

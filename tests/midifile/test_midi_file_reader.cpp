@@ -25,6 +25,24 @@ QStringList notesOf(const Tune& tune) {
   return notes;
 }
 
+// "NUMBER beats/unit start-end: unit starts", in milliseconds.
+QStringList barsOf(const Tune& tune) {
+  QStringList bars;
+  for (const Bar& b : tune.bars) {
+    QStringList units;
+    for (double u : b.unitStartsMs)
+      units << QString::number(u);
+    bars << QString("%1 %2/%3 %4-%5: %6")
+                .arg(b.number)
+                .arg(b.meter.beats)
+                .arg(b.meter.beatUnit)
+                .arg(b.startMs)
+                .arg(b.endMs)
+                .arg(units.join(' '));
+  }
+  return bars;
+}
+
 Bytes withChunkAfterHeader(Bytes file, const std::string& type, const Bytes& contents) {
   Bytes chunk(type.begin(), type.end());
   const auto size = static_cast<std::uint32_t>(contents.size());
@@ -268,6 +286,77 @@ private slots:
       row("over 10 MB", large, MidiFileProblem::TooLarge);
     }
   }
+  void barsFromTimeSignatures_data() {
+    QTest::addColumn<Bytes>("file");
+    QTest::addColumn<QStringList>("bars");
+
+    // At MsTicks a tick is a millisecond until the tempo changes.
+    QTest::newRow("without a time signature: 4/4, the last bar whole")
+        << midiFile(0, MsTicks, {MidiTrack().on(0, 0, 60).off(2500, 0, 60).end()})
+        << QStringList{"1 4/4 0-2000: 0 500 1000 1500", "2 4/4 2000-4000: 2000 2500 3000 3500"};
+
+    QTest::newRow("3/4 to 4/4 at bar 3 with the tempo halved there, from another track")
+        << midiFile(1, MsTicks,
+                    {MidiTrack().meter(0, 3, 4).meter(3000, 4, 4).tempo(0, 1000000).end(),
+                     MidiTrack().on(0, 0, 60).off(5000, 0, 60).end()})
+        << QStringList{"1 3/4 0-1500: 0 500 1000", "2 3/4 1500-3000: 1500 2000 2500",
+                       "3 4/4 3000-7000: 3000 4000 5000 6000"};
+
+    QTest::newRow("an upbeat: the meter stated again after an eighth makes bar 0")
+        << midiFile(
+               0, MsTicks,
+               {MidiTrack().meter(0, 3, 8).meter(250, 3, 8).on(0, 0, 60).off(750, 0, 60).end()})
+        << QStringList{"0 3/8 0-250: 0", "1 3/8 250-1000: 250 500 750"};
+
+    QTest::newRow("a change in the middle of a bar ends it there; a bad one is left out")
+        << midiFile(0, MsTicks,
+                    {MidiTrack()
+                         .meter(0, 2, 4)
+                         .raw(0, {0xFF, 0x58, 0x04, 0, 2, 24, 8}) // 0/4
+                         .meter(1500, 3, 4)
+                         .on(0, 0, 60)
+                         .off(1500, 0, 60)
+                         .end()})
+        << QStringList{"1 2/4 0-1000: 0 500", "2 2/4 1000-1500: 1000",
+                       "3 3/4 1500-3000: 1500 2000 2500"};
+  }
+  void barsFromTimeSignatures() {
+    QFETCH(Bytes, file);
+    QFETCH(QStringList, bars);
+    QCOMPARE(barsOf(readMidiFile(file, "x").tune), bars);
+  }
+
+  void pedalsInOrderOtherControllersLeftOut() {
+    const Bytes file =
+        midiFile(1, MsTicks,
+                 {MidiTrack().control(0, 0, 64, 127).end(),
+                  MidiTrack()
+                      .on(0, 0, 60)
+                      .control(100, 0, 7, 90)
+                      .control(0, 0, 67, 127)
+                      .control(100, 0, 64, 0)
+                      .control(0, 0, 66, 64)
+                      .off(100, 0, 60)
+                      .control(0, 9, 64, 127) // a drum kit's pedal is not the piano's
+                      .end()});
+    QStringList controls;
+    for (const TuneControl& c : readMidiFile(file, "x").tune.controls)
+      controls << QString("%1 cc%2=%3 v%4").arg(c.atMs).arg(c.controller).arg(c.value).arg(c.voice);
+    QCOMPARE(controls,
+             (QStringList{"0 cc64=127 v0", "100 cc67=127 v1", "200 cc64=0 v1", "200 cc66=64 v1"}));
+  }
+
+  void trackNamesByVoice() {
+    const Bytes file =
+        midiFile(1, MsTicks,
+                 {MidiTrack().name(0, "Piano").end(),
+                  MidiTrack().name(0, "Rechte Hand").on(0, 0, 72).off(100, 0, 72).end(),
+                  MidiTrack().on(0, 0, 48).off(100, 0, 48).end(),
+                  MidiTrack().name(0, "Linke Hand").on(0, 0, 36).off(100, 0, 36).end()});
+    QCOMPARE(readMidiFile(file, "x").tune.voiceNames,
+             (std::vector<std::string>{"Piano", "Rechte Hand", "", "Linke Hand"}));
+  }
+
   void badFilesAreRefused() {
     QFETCH(Bytes, file);
     QFETCH(int, problem);

@@ -87,7 +87,7 @@ Bar barOf(int number, Meter meter, double startQuarters, int units) {
   return bar;
 }
 
-Hands allRight(const Tune& tune) { return Hands(tune.notes.size(), true); }
+Hands allRight(const Tune& tune) { return Hands(tune.notes.size(), PianoHand::Right); }
 
 } // namespace
 
@@ -253,7 +253,7 @@ private slots:
   // The hands on their own staves; a staff without notes rests.
   void handsOnTheirStaves() {
     const Tune tune = tuneOf({{0, 4, 76}, {0, 2, 48}, {2, 2, 43}});
-    const Score score = makeScore(tune, {true, false, false});
+    const Score score = makeScore(tune, {PianoHand::Right, PianoHand::Left, PianoHand::Left});
     QCOMPARE(staffText(score, 0), QStringLiteral("4/4 E5:1"));
     QCOMPARE(staffText(score, 1), QStringLiteral("4/4 C3:2 G2:2"));
     QCOMPARE(score.bars.front().staves[1].voices.front().front().stem, Stem::Up);

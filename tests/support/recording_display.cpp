@@ -39,8 +39,9 @@ void RecordingDisplay::showBalance(int balance) {
   log_.add(QString("show balance %1").arg(balance));
 }
 
-void RecordingDisplay::showTune(const Tune& tune) {
-  scoreCalls << QString("tune %1 notes").arg(tune.notes.size());
+void RecordingDisplay::showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) {
+  scoreCalls << QString("tune %1 notes").arg(tune.notes.size()) +
+                    (loop ? QString(", loop %1-%2").arg(loop->from).arg(loop->to) : QString());
 }
 
 void RecordingDisplay::showTuneAt(double tuneMs) { scoreCalls << QString("at %1").arg(tuneMs); }

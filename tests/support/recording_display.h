@@ -26,7 +26,7 @@ public:
   void showBalance(int balance) override;
   // The score's calls are kept apart from the log, in their own order: "tune 12 notes",
   // "at 500", "wrong 61".
-  void showTune(const Tune& tune) override;
+  void showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) override;
   void showTuneAt(double tuneMs) override;
   void showWrongKey(NoteNumber note) override;
   QStringList scoreCalls;

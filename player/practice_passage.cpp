@@ -1,0 +1,50 @@
+#include "player/practice_passage.h"
+
+#include "player/timed_events.h"
+
+#include <algorithm>
+
+namespace sonvirel {
+namespace {
+
+constexpr double OnTheBarLineMs = 0.5;
+
+} // namespace
+
+Tune passageTune(const Tune& tune, const PracticeChoice& choice, std::vector<bool>& pupil) {
+  const double scale = 100.0 / std::clamp(choice.tempoPercent, PracticeChoice::SlowestPercent,
+                                          PracticeChoice::FastestPercent);
+  const Passage passage = passageOf(tune, choice);
+  const auto at = [&](double ms) { return (ms - passage.fromMs) * scale; };
+  Tune cut;
+  cut.title = tune.title;
+  cut.voiceNames = tune.voiceNames;
+  std::vector<bool> cutPupil;
+  for (std::size_t i = 0; i < tune.notes.size(); ++i) {
+    const TuneNote& n = tune.notes[i];
+    const bool pupils = i < pupil.size() && pupil[i];
+    if (n.startMs < passage.fromMs - OnTheBarLineMs || n.startMs >= passage.toMs - OnTheBarLineMs ||
+        (choice.silentRest && !pupils))
+      continue;
+    TuneNote moved = n;
+    moved.startMs = at(std::max(n.startMs, passage.fromMs));
+    moved.lengthMs = std::min(at(n.startMs + n.lengthMs), at(passage.toMs)) - moved.startMs;
+    cut.notes.push_back(moved);
+    cutPupil.push_back(pupils);
+  }
+  for (const Bar& bar : tune.bars) {
+    if (bar.startMs < passage.fromMs - OnTheBarLineMs ||
+        bar.startMs >= passage.toMs - OnTheBarLineMs)
+      continue;
+    Bar moved = bar;
+    moved.startMs = at(bar.startMs);
+    moved.endMs = at(bar.endMs);
+    for (double& unit : moved.unitStartsMs)
+      unit = at(unit);
+    cut.bars.push_back(std::move(moved));
+  }
+  pupil = std::move(cutPupil);
+  return cut;
+}
+
+} // namespace sonvirel
