@@ -36,7 +36,9 @@ SpelledPitch spellClass(int noteClass, KeySignature key) {
         return *p;
     }
   }
-  const bool sharps = key.fifths > 0 || (key.fifths == 0 && noteClass != 3 && noteClass != 10);
+  // C major writes E-flat and B-flat; A minor only B-flat, its D-sharp leads to E.
+  const bool sharps =
+      key.fifths > 0 || (key.fifths == 0 && noteClass != 10 && (key.minor || noteClass != 3));
   for (int letter = 0; letter < 7; ++letter) {
     const int alter = keyAlter(key, letter) + (sharps ? 1 : -1);
     if (std::abs(alter) <= 1)

@@ -26,8 +26,8 @@ int keyAlter(KeySignature key, int letter);
 // How a note is written in a key: the notes of the scale as the signature has them
 // (E-flat in E-flat major, never D-sharp); in minor also the raised sixth and seventh
 // (F-sharp and G-sharp in A minor); any other note as a sharp in a key of sharps, a flat
-// in a key of flats, and in C major or A minor as C-sharp, E-flat, F-sharp, G-sharp,
-// B-flat.
+// in a key of flats, and in C major as C-sharp, E-flat, F-sharp, G-sharp, B-flat (in A
+// minor D-sharp for E-flat).
 SpelledPitch spell(NoteNumber note, KeySignature key);
 
 // The key a melody without a signature is in: the major or minor key whose profile

@@ -67,7 +67,7 @@ BarPlace placeBar(const ScoreBar& bar, std::size_t index, qreal left, bool first
           continue;
         const bool accidental = std::any_of(e.notes.begin(), e.notes.end(),
                                             [](const ScoreNote& n) { return n.accidental; });
-        starts.emplace_back(e.tick, slotWidth(e.value) + (accidental ? 9 : 0));
+        starts.emplace_back(e.tick, slotWidth(e.value) + (accidental ? 12 : 0));
       }
   std::sort(starts.begin(), starts.end());
   BarPlace place{index, left, left, {}};

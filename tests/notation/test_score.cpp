@@ -109,6 +109,7 @@ private slots:
     QTest::newRow("B-flat in C major") << 0 << false << 70 << "B4";
     QTest::newRow("E-flat in C major") << 0 << false << 63 << "Es4";
     QTest::newRow("leading note of A minor") << 0 << true << 68 << "Gis4";
+    QTest::newRow("D-sharp leading to E in A minor") << 0 << true << 75 << "Dis5";
     QTest::newRow("leading note of D minor") << -1 << true << 61 << "Cis4";
     QTest::newRow("leading note of C minor") << -3 << true << 71 << "H4";
     QTest::newRow("raised sixth of G minor") << -2 << true << 64 << "E4";
