@@ -59,7 +59,12 @@ struct BarPlace {
 };
 
 BarPlace placeBar(const ScoreBar& bar, std::size_t index, qreal left, bool first) {
-  std::vector<std::pair<int, qreal>> starts; // tick, room
+  struct Start {
+    int tick;
+    qreal room;
+    bool accidental;
+  };
+  std::vector<Start> starts;
   for (const ScoreStaffBar& staff : bar.staves)
     for (const ScoreVoice& voice : staff.voices)
       for (const ScoreEvent& e : voice) {
@@ -67,17 +72,24 @@ BarPlace placeBar(const ScoreBar& bar, std::size_t index, qreal left, bool first
           continue;
         const bool accidental = std::any_of(e.notes.begin(), e.notes.end(),
                                             [](const ScoreNote& n) { return n.accidental; });
-        starts.emplace_back(e.tick, slotWidth(e.value) + (accidental ? 12 : 0));
+        starts.push_back({e.tick, slotWidth(e.value), accidental});
       }
-  std::sort(starts.begin(), starts.end());
+  std::sort(starts.begin(), starts.end(),
+            [](const Start& a, const Start& b) { return a.tick < b.tick; });
   BarPlace place{index, left, left, {}};
   qreal x = left + 14 + (bar.meterShown && !first ? 24 : 0);
   for (std::size_t i = 0; i < starts.size();) {
-    qreal room = starts[i].second;
+    qreal room = starts[i].room;
+    bool accidental = false;
     std::size_t j = i;
-    while (j < starts.size() && starts[j].first == starts[i].first)
-      room = std::min(room, starts[j++].second);
-    place.onsets.push_back({starts[i].first, x});
+    for (; j < starts.size() && starts[j].tick == starts[i].tick; ++j) {
+      room = std::min(room, starts[j].room);
+      accidental = accidental || starts[j].accidental;
+    }
+    // An accidental stands before its head.
+    if (accidental)
+      x += 10;
+    place.onsets.push_back({starts[i].tick, x});
     x += room;
     i = j;
   }
