@@ -94,9 +94,9 @@ using Hands = std::vector<PianoHand>;
 
 // Writes a tune as a score for its bars, the right hand's notes on the treble staff,
 // the others on the bass staff. Every onset and end is put on the grid of its beat:
-// sixteenths, or triplets where the beat's notes lie closer to those (quarter and half
-// beats only); a note shorter than that grid takes one step of it. A tune without bars
-// is written on a plain 4/4 grid of its quarterMs (500 ms where that is unknown).
+// sixteenths, or triplets where the beat's onsets in that hand lie closer to those
+// (quarter and half beats only); a note shorter than that grid takes one step of it. A tune without
+// bars is written on a plain 4/4 grid of its quarterMs (500 ms where that is unknown).
 Score makeScore(const Tune& tune, const Hands& hands);
 
 // A plain 4/4 grid of bars for a tune that has none: the quarter at quarterMs, as many

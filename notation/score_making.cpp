@@ -437,24 +437,27 @@ Score makeScore(const Tune& tune, const Hands& hands) {
       continue; // beyond the last bar an absurd file may have
     placed.push_back({grid.rawTick(n.startMs), grid.rawTick(n.startMs + n.lengthMs), 0, 0, i});
   }
-  chooseTriplets(grid, placed);
   std::array<std::vector<PlacedNote>, 2> byStaff;
-  for (PlacedNote& p : placed) {
-    p.start = grid.snap(p.rawStart);
-    p.end = grid.snap(p.rawEnd);
-    if (p.start >= grid.endTick())
-      continue;
-    if (p.end <= p.start) {
-      const Unit& u = grid.units()[grid.unitAtTick(p.start)];
-      p.end = std::min(grid.endTick(), p.start + Grid::step(u));
-    }
+  for (const PlacedNote& p : placed) {
     const bool right = p.index < hands.size() ? hands[p.index] == PianoHand::Right
                                               : tune.notes[p.index].note >= 60;
     byStaff[right ? 0 : 1].push_back(p);
   }
 
   for (int s = 0; s < 2; ++s) {
-    const auto voices = voicesOf(std::move(byStaff[static_cast<std::size_t>(s)]), tune);
+    // Each hand its own triplets: two against three is two grids at once.
+    std::vector<PlacedNote>& notes = byStaff[static_cast<std::size_t>(s)];
+    chooseTriplets(grid, notes);
+    std::erase_if(notes, [&](PlacedNote& p) {
+      p.start = grid.snap(p.rawStart);
+      p.end = grid.snap(p.rawEnd);
+      if (p.end <= p.start) {
+        const Unit& u = grid.units()[grid.unitAtTick(p.start)];
+        p.end = std::min(grid.endTick(), p.start + Grid::step(u));
+      }
+      return p.start >= grid.endTick();
+    });
+    const auto voices = voicesOf(std::move(notes), tune);
     std::array<std::size_t, 2> first{};
     for (ScoreBar& bar : score.bars) {
       ScoreStaffBar& staff = bar.staves[static_cast<std::size_t>(s)];

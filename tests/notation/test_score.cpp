@@ -251,6 +251,23 @@ private slots:
     QCOMPARE(staffText(makeScore(tune, allRight(tune)), 0), treble);
   }
 
+  // Two against three: the right hand's triplets leave the left hand's eighths plain.
+  void eachHandItsOwnTriplets() {
+    const Tune tune = tuneOf({{0, 1.0 / 3, 72},
+                              {1.0 / 3, 1.0 / 3, 74},
+                              {2.0 / 3, 1.0 / 3, 76},
+                              {1, 3, 77},
+                              {0, 0.5, 48},
+                              {0.5, 0.5, 55},
+                              {1, 3, 52}});
+    Hands hands;
+    for (const TuneNote& n : tune.notes)
+      hands.push_back(n.note >= 60 ? PianoHand::Right : PianoHand::Left);
+    const Score score = makeScore(tune, hands);
+    QCOMPARE(staffText(score, 0), QStringLiteral("4/4 C5:8t[ D5:8t E5:8t] F5:2."));
+    QCOMPARE(staffText(score, 1), QStringLiteral("4/4 C3:8[ G3:8] E3:2."));
+  }
+
   // The hands on their own staves; a staff without notes rests.
   void handsOnTheirStaves() {
     const Tune tune = tuneOf({{0, 4, 76}, {0, 2, 48}, {2, 2, 43}});
