@@ -94,6 +94,9 @@ constexpr Entry Options[] = {
     {"--play", "spielt die Melodie gleich nach dem Start."},
     {"--practice", "startet die Melodie zum Mitspielen: das Programm wartet auf jeden ihrer "
                    "Töne."},
+    {"--export-ly DATEI NOTEN.ly",
+     "schreibt die Melodie der Datei als LilyPond-Partitur nach NOTEN.ly, die LilyPond zum "
+     "Notenblatt setzt, und endet."},
     {"-h, --help", "zeigt die Optionen und endet."},
     {"-v, --version", "zeigt die Version und endet."},
 };
