@@ -81,19 +81,21 @@ class LilyPondRoundTripTest : public QObject {
 private slots:
   void theSheetPlaysTheFile_data() {
     QTest::addColumn<int>("microsecondsPerQuarter");
+    QTest::addColumn<int>("laterMicrosecondsPerQuarter"); // from the second bar; 0: none
+    QTest::addColumn<int>("beats");                       // of quarters in a bar; 0: no meter
     QTest::addColumn<int>("fifths");
     QTest::addColumn<QuarterNotes>("notes");
     QTest::addColumn<QString>("spelled"); // in the .ly text
 
     QTest::newRow("E-flat major, both hands, a tie over the bar line")
-        << 500'000 << -3
+        << 500'000 << 0 << 0 << -3
         << QuarterNotes{{0, 0, 1, 63},     {0, 1, 0.5, 65}, {0, 1.5, 0.5, 67}, {0, 2, 1.5, 68},
                         {0, 3.5, 0.5, 70}, {0, 4, 2, 72},   {0, 6, 3, 75},     {0, 9, 1, 74},
                         {0, 10, 2, 75},    {1, 0, 2, 51},   {1, 0, 2, 55},     {1, 2, 2, 46},
                         {1, 4, 4, 44},     {1, 8, 4, 51}}
         << "ees'4 f'8[ g'8] aes'4. bes'8";
     QTest::newRow("triplets, rests and sixteenths at 90 a minute")
-        << 666'667 << 0
+        << 666'667 << 0 << 0 << 0
         << QuarterNotes{{0, 0, 1.0 / 3, 72},
                         {0, 1.0 / 3, 1.0 / 3, 74},
                         {0, 2.0 / 3, 1.0 / 3, 76},
@@ -105,34 +107,38 @@ private slots:
                         {1, 2, 2, 43}}
         << "\\tuplet 3/2 { c''8[ d''8 e''8] }";
     QTest::newRow("D major, its F-sharp and C-sharp")
-        << 600'000 << 2
+        << 600'000 << 0 << 0 << 2
         << QuarterNotes{{0, 0, 1, 62}, {0, 1, 1, 66}, {0, 2, 1, 69}, {0, 3, 1, 73}, {0, 4, 4, 74}}
         << "d'4 fis'4 a'4 cis''4";
+    QTest::newRow("3/4, slower from the second bar")
+        << 500'000 << 750'000 << 3 << -1
+        << QuarterNotes{{0, 0, 2, 65},     {0, 2, 1, 69}, {0, 3, 1, 70}, {0, 4, 0.5, 72},
+                        {0, 4.5, 0.5, 70}, {0, 5, 1, 69}, {0, 6, 3, 65}, {1, 0, 3, 41},
+                        {1, 3, 3, 46},     {1, 6, 3, 41}}
+        << "\\time 3/4 \\tempo 4 = 120 f'2 a'4 | % 1\n  \\tempo 4 = 80 bes'4";
   }
   void theSheetPlaysTheFile() {
     QFETCH(int, microsecondsPerQuarter);
+    QFETCH(int, laterMicrosecondsPerQuarter);
+    QFETCH(int, beats);
     QFETCH(int, fifths);
     QFETCH(QuarterNotes, notes);
     QFETCH(QString, spelled);
 
     QTemporaryDir dir;
     const QString midi = dir.filePath("piece.mid"), ly = dir.filePath("piece.ly");
-    const std::vector<std::uint8_t> conductor = {
-        0x00,
-        0xFF,
-        0x51,
-        0x03,
-        static_cast<std::uint8_t>(microsecondsPerQuarter >> 16),
-        static_cast<std::uint8_t>(microsecondsPerQuarter >> 8),
-        static_cast<std::uint8_t>(microsecondsPerQuarter),
-        0x00,
-        0xFF,
-        0x59,
-        0x02,
-        static_cast<std::uint8_t>(fifths),
-        0x00};
+    // The conductor: the tempo (another from the second bar on, where given), the key,
+    // the meter (4/4 where none is given).
+    MidiTrack conductor;
+    conductor.tempo(0, static_cast<std::uint32_t>(microsecondsPerQuarter))
+        .raw(0, {0xFF, 0x59, 0x02, static_cast<std::uint8_t>(fifths), 0x00});
+    if (beats)
+      conductor.raw(0, {0xFF, 0x58, 0x04, static_cast<std::uint8_t>(beats), 0x02, 24, 8});
+    if (laterMicrosecondsPerQuarter)
+      conductor.tempo(static_cast<std::uint32_t>((beats ? beats : 4) * Division),
+                      static_cast<std::uint32_t>(laterMicrosecondsPerQuarter));
     const std::vector<std::uint8_t> bytes =
-        midiFile(1, Division, {trackOf(notes, 0, conductor), trackOf(notes, 1, {})});
+        midiFile(1, Division, {conductor.end(), trackOf(notes, 0, {}), trackOf(notes, 1, {})});
     QFile file(midi);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
