@@ -2,10 +2,17 @@
 
 #include "app/lilypond_export.h"
 #include "app/port_choice.h"
+#include "player/melodies.h"
+#include "player/melody_bars.h"
 #include "player/melody_file.h"
+#include "player/melody_resource.h"
+#include "player/practice_check.h"
+#include "script/script_line.h"
+#include "script/script_text.h"
 #include "synth/soundfont_check.h"
 
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -160,6 +167,9 @@ Outcome startPractising(const Reading& reading, const QCommandLineOption& option
   return std::nullopt;
 }
 
+// Read after FILE, which they are checked against (choosePractice).
+Outcome readLater(const Reading&, const QCommandLineOption&) { return std::nullopt; }
+
 // FILE is read here, so that a bad one ends the start at once.
 Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
   if (parser.positionalArguments().isEmpty())
@@ -169,6 +179,66 @@ Outcome openFile(const QCommandLineParser& parser, StartChoices& choices) {
   } catch (const MelodyFileError& e) {
     return refuse(e.english());
   }
+  return std::nullopt;
+}
+
+// The melody that starts, at its own tempo: FILE's, else the first of the list.
+Tune startingTune(const StartChoices& choices) {
+  if (choices.melody)
+    return choices.melody->isScript() ? Tune{} : choices.melody->tune;
+  const std::string_view script = Melodies[FirstMelody].script;
+  const QByteArray text =
+      melodyResource({}, QString::fromUtf8(script.data(), static_cast<qsizetype>(script.size())));
+  return builtinMelodyTune(script,
+                           splitScriptLines(std::string_view(text.constData(), text.size())),
+                           ScriptTempo{}.baseDuration);
+}
+
+// --tempo, --bars, --count-in, --metronome, --part, --in-time; after FILE, against the
+// melody that starts.
+Outcome choosePractice(const QCommandLineParser& parser, StartChoices& choices) {
+  PracticeChoice& choice = choices.practice;
+  const bool practising = choices.start == StartChoices::Start::Practice;
+  for (const char* name : {"part", "in-time"})
+    if (parser.isSet(name) && !practising)
+      return refuse(std::string("--") + name + " goes with --practice. See sonvirel --help.");
+  if (parser.isSet("tempo")) {
+    bool number = false;
+    const QString value = parser.value("tempo");
+    choice.tempoPercent = value.toInt(&number);
+    if (!number)
+      return refuse("--tempo takes a whole percent from 25 to 200, not '" + value.toStdString() +
+                    "'");
+  }
+  if (parser.isSet("bars")) {
+    const QString value = parser.value("bars");
+    const QRegularExpressionMatch range =
+        QRegularExpression("^(-?\\d{1,6})-(-?\\d{1,6})$").match(value);
+    if (!range.hasMatch())
+      return refuse("--bars takes FROM-TO, such as 5-8, not '" + value.toStdString() + "'");
+    choice.loop = PracticeChoice::BarRange{range.captured(1).toInt(), range.captured(2).toInt()};
+  }
+  choice.countIn = parser.isSet("count-in");
+  choice.metronome = parser.isSet("metronome");
+  if (parser.isSet("in-time"))
+    choice.way = PracticeChoice::Way::InTime;
+  if (parser.isSet("part")) {
+    const QString part = parser.value("part");
+    if (part == "right")
+      choice.hand = PracticeChoice::Hand::Right;
+    else if (part == "left")
+      choice.hand = PracticeChoice::Hand::Left;
+    else if (part == "both")
+      choice.hand = PracticeChoice::Hand::Both;
+    else {
+      choice.hand = PracticeChoice::Hand::Track;
+      choice.track = part.toStdString();
+    }
+  }
+  if (choice == PracticeChoice{})
+    return std::nullopt;
+  if (const std::optional<PracticeRefusal> refusal = practiceRefusal(choice, startingTune(choices)))
+    return refuse(refusal->english);
   return std::nullopt;
 }
 
@@ -208,6 +278,25 @@ std::vector<OptionStep> optionSteps(const std::vector<std::string>& offeredDrive
       {{"practice", "Start FILE (or the first melody) in play-along: the program waits for you "
                     "to play each note of the melody."},
        startPractising},
+      {{"tempo",
+        "With --play or --practice: play at this percent of the melody's own tempo, 25 to 200.",
+        "PERCENT"},
+       readLater},
+      {{"bars", "With --play or --practice: play bars FROM to TO, over and over until Stop.",
+        "FROM-TO"},
+       readLater},
+      {{"count-in",
+        "With --play or --practice: a bar of clicks before the first note and before each pass."},
+       readLater},
+      {{"metronome", "With --play or --practice: a click on every beat."}, readLater},
+      {{"part",
+        "With --practice: the pupil's part, right, left, both, or a track by its name; the program "
+        "plays the rest.",
+        "PART"},
+       readLater},
+      {{"in-time", "With --practice: the program keeps the tempo, after a bar counted in, and "
+                   "judges each note's time."},
+       readLater},
   };
 }
 
@@ -257,7 +346,9 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
   for (const OptionStep& step : steps)
     if (const Outcome end = step.read(reading, step.option))
       return end;
-  return openFile(parser, choices);
+  if (const Outcome end = openFile(parser, choices))
+    return end;
+  return choosePractice(parser, choices);
 }
 
 } // namespace sonvirel

@@ -2,6 +2,7 @@
 
 #include "app/sound_module_file.h"
 #include "player/opened_melody.h"
+#include "player/practice_choice.h"
 #include "synth/builtin_synth_options.h"
 
 #include <memory>
@@ -18,6 +19,9 @@ struct StartChoices {
   std::shared_ptr<const OpenedMelody> melody; // FILE, read; null: none
   enum class Start { Idle, Play, Practice };
   Start start = Start::Idle; // --play, --practice: the chosen melody, FILE's if given
+  // --tempo, --bars, --count-in, --metronome; --part and --in-time with --practice.
+  // Checked against the melody that starts.
+  PracticeChoice practice;
 };
 
 // Reads the command line, and SONVIREL_SOUNDFONT where no --soundfont is given, into

@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cstdio>
 
 using namespace sonvirel;
 
@@ -57,6 +58,16 @@ int main(int argc, char** argv) {
   MainWindow window(core, errorBox);
   if (choices.melody)
     window.showOpenedMelody(choices.melody);
+  // Checked on the command line against the same melody.
+  if (const std::optional<PracticeRefusal> refusal = core.choosePractice(choices.practice)) {
+    std::fprintf(stderr, "sonvirel: %s\n", refusal->english.c_str());
+    return 2;
+  }
+  if (choices.start == StartChoices::Start::Practice)
+    core.tellPracticeResults([](const PracticeResult& result) {
+      std::printf("%s\n", practiceResultText(result).c_str());
+      std::fflush(stdout);
+    });
   if (choices.start != StartChoices::Start::Idle)
     window.startPlaybackWhenReady();
   if (const QScreen* screen = window.screen()) {

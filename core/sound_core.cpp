@@ -242,6 +242,8 @@ void SoundCore::RelayDisplay::showNextKey(NoteNumber note, bool next) {
 void SoundCore::RelayDisplay::showPracticeResult(const PracticeResult& result) {
   if (target)
     target->showPracticeResult(result);
+  if (resultListener)
+    resultListener(result);
 }
 void SoundCore::RelayDisplay::showTune(const Tune& tune,
                                        std::optional<PracticeChoice::BarRange> loop) {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ public:
   // Where the core shows what it does; null: nowhere. A display shows through it from
   // its construction to its destruction.
   void showOn(CoreDisplay* display) { display_.target = display; }
+  // Told each play-along result as it is shown too (the command line prints it); empty:
+  // nobody.
+  void tellPracticeResults(std::function<void(const PracticeResult&)> listener) {
+    display_.resultListener = std::move(listener);
+  }
 
   // Opens the port on the chosen output; ends the MIDI input, then closes the port.
   void start();
@@ -149,6 +155,7 @@ private:
   // Passes everything on to the display of the moment.
   struct RelayDisplay final : CoreDisplay {
     CoreDisplay* target = nullptr;
+    std::function<void(const PracticeResult&)> resultListener;
     void showKey(NoteNumber note, bool sounding) override;
     void showStaffHead(NoteNumber note, bool sounding) override;
     void showFrequency(std::int64_t hz) override;

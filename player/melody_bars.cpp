@@ -1,8 +1,10 @@
 #include "player/melody_bars.h"
 
 #include "notation/bar_grid.h"
+#include "player/script_tune.h"
 #include "script/script_line.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -70,6 +72,16 @@ Bars builtinMelodyBars(std::string_view script, int toneLengthMs, double lengthM
                    [msPerQuarter](double quarters) { return quarters * msPerQuarter; });
   }
   return {};
+}
+
+Tune builtinMelodyTune(std::string_view script, const std::vector<std::string>& lines,
+                       int toneLengthMs) {
+  Tune tune = scriptTune(lines, toneLengthMs);
+  double endMs = 0;
+  for (const TuneNote& n : tune.notes)
+    endMs = std::max(endMs, n.startMs + n.lengthMs);
+  tune.bars = builtinMelodyBars(script, toneLengthMs, endMs);
+  return tune;
 }
 
 } // namespace sonvirel

@@ -1,5 +1,6 @@
 #include "player/melody_player.h"
 
+#include "notation/bar_grid.h"
 #include "platform/waits.h"
 #include "player/melodies.h"
 #include "player/melody_bars.h"
@@ -9,6 +10,7 @@
 #include "player/practice_check.h"
 #include "player/practice_part.h"
 #include "player/practice_passage.h"
+#include "player/practice_speed.h"
 #include "player/script_tune.h"
 #include "player/tune_playback.h"
 #include "script/script_actions.h"
@@ -46,7 +48,8 @@ private:
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
     : parts_(parts), melodyFolder_(std::move(melodyFolder)),
-      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}) {}
+      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}),
+      inTime_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
 
@@ -155,12 +158,8 @@ Tune MelodyPlayer::tuneOf(int entry, int toneLengthMs) {
   if (script.empty())
     return piDigitsTune();
   // Not into lines_: a playing script reads them while the panel asks for bars.
-  Tune tune = scriptTune(scriptLines(script), toneLengthMs);
+  Tune tune = builtinMelodyTune(script, scriptLines(script), toneLengthMs);
   tune.title = Melodies[static_cast<std::size_t>(entry)].caption;
-  double endMs = 0;
-  for (const TuneNote& n : tune.notes)
-    endMs = std::max(endMs, n.startMs + n.lengthMs);
-  tune.bars = builtinMelodyBars(script, toneLengthMs, endMs);
   return tune;
 }
 
@@ -229,6 +228,19 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
   std::optional<PracticeResult> result;
   for (;;) {
+    // A pass that takes no time (a passage without notes, nothing counted in) would
+    // turn over and over without a pause: it is played once.
+    const std::int64_t passStart = parts_.waits.nowMs();
+    const bool once = !choice.loop || (passage.notes.empty() && !choice.countIn &&
+                                       choice.way == PracticeChoice::Way::Waiting);
+    if (choice.way == PracticeChoice::Way::InTime) {
+      result = playInTime(tune, choice, pupilNotesFor(tune, choice));
+      if (!result || once || parts_.waits.nowMs() == passStart)
+        break;
+      parts_.display.showPracticeResult(*result);
+      result.reset();
+      continue;
+    }
     if (choice.countIn) {
       std::int64_t clock = parts_.waits.nowMs();
       playEvents(countIn, clock, {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
@@ -236,7 +248,7 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
         break;
     }
     result = playAlong_.run(passage, pupil);
-    if (!result || !choice.loop)
+    if (!result || once)
       break;
     // Each pass says how it went; the next one starts at once.
     parts_.display.showPracticeResult(*result);
@@ -248,13 +260,55 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   return result;
 }
 
+std::optional<PracticeResult> MelodyPlayer::playInTime(const Tune& tune,
+                                                       const PracticeChoice& choice,
+                                                       const std::vector<bool>& pupil) {
+  // In time the pupil needs the beat before the first note: a bar counted in, always.
+  PracticeChoice counted = choice;
+  counted.countIn = true;
+  std::vector<bool> leftOut = pupil;
+  if (choice.silentRest)
+    leftOut.assign(tune.notes.size(), true);
+  const std::vector<TimedEvent> events = practicePass(tune, counted, leftOut, tempo_.baseDuration);
+  const std::int64_t leadMs = countInClicks(tune, counted, tempo_.baseDuration).back().ms;
+
+  std::vector<bool> pupilInPassage = pupil;
+  const Tune passage = passageTune(tune, choice, pupilInPassage);
+  std::vector<InTimeStep> steps;
+  for (std::size_t i = 0; i < passage.notes.size(); ++i) {
+    const TuneNote& n = passage.notes[i];
+    if (!pupilInPassage[i] || !isKeyboardNote(n.note))
+      continue;
+    if (steps.empty() || n.startMs - steps.back().onsetMs > PlayAlong::SameOnsetMs) {
+      const Bar* bar = barAt(passage.bars, n.startMs);
+      steps.push_back({n.startMs, {}, bar ? bar->number : 0});
+    }
+    std::vector<NoteNumber>& keys = steps.back().keys;
+    if (std::find(keys.begin(), keys.end(), n.note) == keys.end())
+      keys.push_back(n.note);
+  }
+  const double scale = 100.0 / choice.tempoPercent;
+  const double beatMs =
+      passage.bars.empty()
+          ? tempo_.baseDuration * scale
+          : 60000.0 / practiceSpeed(passage, ScriptTempo{}.baseDuration, 100).beatsPerMinute;
+  return inTime_.run(events, leadMs, steps, inTimeWindows(beatMs));
+}
+
 PracticeChoice MelodyPlayer::fittedChoice(const Tune& tune) const {
-  // Chosen for another melody: a loop this one has not is left out.
+  // Chosen for another melody: a loop or a track this one has not is left out.
   PracticeChoice choice = choice_;
   PracticeChoice loopOnly;
   loopOnly.loop = choice.loop;
   if (choice.loop && practiceRefusal(loopOnly, tune))
     choice.loop.reset();
+  PracticeChoice trackOnly;
+  trackOnly.hand = choice.hand;
+  trackOnly.track = choice.track;
+  if (practiceRefusal(trackOnly, tune)) {
+    choice.hand = PracticeChoice::Hand::Right;
+    choice.track.clear();
+  }
   return choice;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notation/tune.h"
+#include "player/in_time_play.h"
 #include "player/opened_melody.h"
 #include "player/play_along.h"
 #include "player/practice_choice.h"
@@ -57,8 +58,11 @@ public:
   void setPractice(bool on) { practice_ = on; }
   bool practice() const { return practice_; }
   // Hands a key the pupil struck to a running play-along (see PlayAlong::pupilPlayed).
-  bool pupilPlayed(NoteNumber note, int soundMs) { return playAlong_.pupilPlayed(note, soundMs); }
-  bool waitingForPupil() const { return playAlong_.running(); }
+  bool pupilPlayed(NoteNumber note, int soundMs) {
+    return inTime_.pupilPlayed(note, soundMs) || playAlong_.pupilPlayed(note, soundMs);
+  }
+  // Whether a play-along takes the pupil's keys: waiting for them, or in time.
+  bool waitingForPupil() const { return playAlong_.running() || inTime_.running(); }
   // The entry of the melody list as notes in time at that base tone length, with its
   // bars, pedals and voice names. Leaves a running playback alone.
   Tune tuneOf(int entry, int toneLengthMs);
@@ -82,6 +86,9 @@ private:
   // Play-along, with the practice choice where one is made: a loop's passes one after
   // the other until "Stop", each with its own result.
   std::optional<PracticeResult> playAlong(int entry);
+  // One pass in time: the program's part with a count-in, the pupil's keys judged.
+  std::optional<PracticeResult> playInTime(const Tune& tune, const PracticeChoice& choice,
+                                           const std::vector<bool>& pupil);
   PracticeChoice fittedChoice(const Tune& tune) const;
   void silenceEveryKey();
   void endPlayback();
@@ -94,6 +101,7 @@ private:
   bool practice_ = false;
   PracticeChoice choice_;
   PlayAlong playAlong_;
+  InTimePlay inTime_;
 };
 
 } // namespace sonvirel

@@ -19,14 +19,16 @@ struct PracticeResult {
     Timing timing = Timing::None;
   };
 
-  int rightFirstTry = 0;
+  int rightFirstTry = 0; // in time: the notes on time
   int notes = 0;
   std::int64_t ms = 0;
   std::vector<Judged> judged; // may be empty: then nothing is known of where
+  bool inTime = false;        // played in time ("Im Takt"), not waited for
 };
 
 // The readout line at the end, in German (UTF-8): "Richtig beim ersten Versuch: 17 von
-// 20 · Zeit: 1:23", minutes and whole seconds.
+// 20 · Zeit: 1:23", minutes and whole seconds. In time: "Im Takt: 12 von 16 · zu früh: 1
+// · zu spät: 2 · verpasst: 1 · falsche Tasten: 3".
 std::string practiceResultText(const PracticeResult& result);
 
 } // namespace sonvirel

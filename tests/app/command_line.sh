@@ -48,6 +48,18 @@ refused "Unknown option 'x'" -x
 refused "Missing value after '--soundfont'" --soundfont
 refused "unexpected argument 'b.mid'; one melody file at a time" a.mid b.mid
 refused "--play and --practice exclude each other" --play --practice
+# Practice: values out of range or not fitting the melody that starts (without FILE,
+# Für Elise: an upbeat bar 0, then bars 1 to 125 as its repeats play them).
+refused "the tempo must be 25 to 200 percent, not 0" --play --tempo 0
+refused "the tempo must be 25 to 200 percent, not 1000" --practice --tempo 1000
+refused "--tempo takes a whole percent from 25 to 200, not 'slow'" --play --tempo slow
+refused "the loop's first bar 8 comes after its last bar 5" --play --bars 8-5
+refused "the melody has bars 0 to 125; there is no bar 500" --play --bars 1-500
+refused "the melody has bars 0 to 125; there is no bar -3" --play --bars -3-4
+refused "--bars takes FROM-TO, such as 5-8, not '5'" --play --bars 5
+refused "--part goes with --practice" --play --part left
+refused "--in-time goes with --practice" --in-time
+refused "the melody has no track 'Bass'" --practice --part Bass
 refused "cannot read the soundfont /nonexistent/none.sf2: No such file or directory" \
   --soundfont /nonexistent/none.sf2
 refused "cannot read the soundfont $work/folder.sf2: it is a folder" --soundfont "$work/folder.sf2"
@@ -145,6 +157,14 @@ check_listing "--list-devices --audio-driver jack"
 grep -qx "   audio driver: jack" "$work/out" ||
   grep -qx "   silent: the audio driver jack could not be opened" "$work/out" ||
   fail "--audio-driver jack: another driver or no reason: $out"
+
+# --practice prints each pass's result line; nobody plays here, so every note of bar 1's
+# right hand is missed.
+timeout 6 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$exe" --practice --in-time \
+  --bars 1-1 --tempo 200 >"$work/out" 2>"$work/err"
+first=$(head -n 1 "$work/out")
+[ "$first" = "Im Takt: 0 von 6 · zu früh: 0 · zu spät: 0 · verpasst: 6 · falsche Tasten: 0" ] ||
+  fail "--practice --in-time printed '$first'; said: $(cat "$work/err")"
 
 # Without its sound module beside it (or installed), the program still starts, silent
 # and saying why; the options that ask about devices refuse, saying why.

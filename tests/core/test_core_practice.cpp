@@ -94,6 +94,9 @@ Bytes meterChangeFile() {
                        .end()});
 }
 
+// The pupil's keys by moment: moment, note.
+using TimedKeys = QList<QPair<int, int>>;
+
 } // namespace
 
 class CorePracticeTest : public QObject {
@@ -265,6 +268,66 @@ private slots:
         pass + QStringList{"result Richtig beim ersten Versuch: 2 von 3 \u00B7 Zeit: 0:00"} +
         countIn + QStringList{"next 60 on", "next 60 off", idle};
     QCOMPARE(seen, expected);
+    QCOMPARE(f.errors, QStringList());
+  }
+
+  // In time: a bar counted in, the tune keeps its tempo, each of the pupil's notes
+  // judged; nothing waits for the pupil.
+  void inTimeEachNoteIsJudged_data() {
+    QTest::addColumn<TimedKeys>("keys"); // moment, note
+    QTest::addColumn<QString>("result");
+    // Counted in for 2000 ms at 120 a minute: C4 due at 2000, D4 at 3000, E4 at 4000.
+    QTest::newRow("on time, late, a wrong key instead of the last")
+        << TimedKeys{{2010, 60}, {3150, 62}, {4000, 70}}
+        << "Im Takt: 1 von 3 \u00B7 zu fr\u00FCh: 0 \u00B7 zu sp\u00E4t: 1 \u00B7 verpasst: 1 "
+           "\u00B7 falsche Tasten: 1";
+    QTest::newRow("early, on time, on time")
+        << TimedKeys{{1900, 60}, {3000, 62}, {4040, 64}}
+        << "Im Takt: 2 von 3 \u00B7 zu fr\u00FCh: 1 \u00B7 zu sp\u00E4t: 0 \u00B7 verpasst: 0 "
+           "\u00B7 falsche Tasten: 0";
+    QTest::newRow("nothing played")
+        << TimedKeys{}
+        << "Im Takt: 0 von 3 \u00B7 zu fr\u00FCh: 0 \u00B7 zu sp\u00E4t: 0 \u00B7 verpasst: 3 "
+           "\u00B7 falsche Tasten: 0";
+  }
+  void inTimeEachNoteIsJudged() {
+    QFETCH(TimedKeys, keys);
+    QFETCH(QString, result);
+    TestFiles files;
+    CoreFixture f;
+    f.start();
+    f.core->addMelody(openMelodyFile(files.write("meters.mid", meterChangeFile())));
+    f.core->setPractice(true);
+    PracticeChoice choice;
+    choice.loop = PracticeChoice::BarRange{5, 6};
+    choice.hand = PracticeChoice::Hand::Both;
+    choice.way = PracticeChoice::Way::InTime;
+    QVERIFY(!f.core->choosePractice(choice));
+    for (const QPair<int, int>& key : keys)
+      f.waits.inputAt(key.first, [&f, note = key.second] {
+        f.core->pressNote(static_cast<NoteNumber>(note), 100);
+        f.core->releaseNote(static_cast<NoteNumber>(note));
+      });
+    // The passage ends at 6000; the second pass is stopped as it is counted in.
+    f.waits.inputAt(6100, [&] { f.core->playOrStopMelody(); });
+    // Each click at the clock's moment; every note-on is one of the pupil's keys.
+    QStringList clicks;
+    int notes = 0;
+    f.midi.onSend = [&] {
+      const QString& sent = f.log.entries.last();
+      if (sent.startsWith("msg 99 "))
+        clicks << QString("@%1").arg(f.waits.nowMs());
+      notes += sent.startsWith("msg 90 ");
+    };
+    f.playOrStop();
+    QStringList results;
+    for (const QString& entry : f.take())
+      if (entry.startsWith("result "))
+        results << entry.section(' ', 1);
+    QCOMPARE(results, QStringList{result});
+    // Counted in, and not a note of the program's: the pupil plays both hands.
+    QCOMPARE(clicks, (QStringList{"@0", "@500", "@1000", "@1500", "@6000"}));
+    QCOMPARE(notes, keys.size());
     QCOMPARE(f.errors, QStringList());
   }
 

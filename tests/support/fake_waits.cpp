@@ -30,6 +30,14 @@ namespace sonvirel::test {
 void FakeWaits::awaitInput(int ms) {
   log_.add(ms < 0 ? QString("await") : QString("await %1").arg(ms));
   ++awaits_;
+  if (!inputAt_.empty() && (ms < 0 || inputAt_.begin()->first <= nowMs_ + ms)) {
+    auto action = std::move(inputAt_.begin()->second);
+    nowMs_ = std::max(nowMs_, inputAt_.begin()->first);
+    inputAt_.erase(inputAt_.begin());
+    action();
+    dispatchPendingEvents();
+    return;
+  }
   auto it = scheduledInput_.find(awaits_);
   if (it == scheduledInput_.end()) {
     if (ms < 0)

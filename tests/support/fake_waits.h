@@ -28,6 +28,11 @@ public:
   void duringAwait(int n, int afterMs, std::function<void()> action) {
     scheduledInput_[n] = {afterMs, std::move(action)};
   }
+  // Input made when the clock reaches atMs, during the await that spans that moment
+  // (before any input scheduled by count): for what keeps time, not waits.
+  void inputAt(std::int64_t atMs, std::function<void()> action) {
+    inputAt_.emplace(atMs, std::move(action));
+  }
   // An await with no limit and no input scheduled would wait forever: it throws.
 
   bool logPumps = false; // adds "pump" entries to the log when set
@@ -42,6 +47,7 @@ private:
   std::int64_t nowMs_ = 0;
   std::map<int, std::function<void()>> scheduled_;
   std::map<int, std::pair<int, std::function<void()>>> scheduledInput_;
+  std::multimap<std::int64_t, std::function<void()>> inputAt_;
 };
 
 } // namespace sonvirel::test
