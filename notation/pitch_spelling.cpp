@@ -127,19 +127,17 @@ KeySignature findKey(const Tune& tune) {
 KeySignature keyOf(const Tune& tune) { return tune.key ? *tune.key : findKey(tune); }
 
 std::string germanName(SpelledPitch pitch) {
-  static constexpr std::array<const char*, 7> letters = {"C", "D", "E", "F", "G", "A", "H"};
-  std::string name = letters[static_cast<std::size_t>(pitch.letter)];
-  if (pitch.alter > 0)
-    name += "is";
-  else if (pitch.alter < 0) {
-    if (pitch.letter == 6)
-      name = "B";
-    else if (pitch.letter == 2 || pitch.letter == 5)
-      name += "s"; // Es, As
-    else
-      name += "es";
-  }
-  return name + std::to_string(pitch.octave);
+  // By letter, then flat, natural, sharp: B is the B-flat, H the B.
+  static constexpr std::array<std::array<const char*, 3>, 7> names = {{{"Ces", "C", "Cis"},
+                                                                       {"Des", "D", "Dis"},
+                                                                       {"Es", "E", "Eis"},
+                                                                       {"Fes", "F", "Fis"},
+                                                                       {"Ges", "G", "Gis"},
+                                                                       {"As", "A", "Ais"},
+                                                                       {"B", "H", "His"}}};
+  const auto letter = static_cast<std::size_t>(std::clamp(pitch.letter, 0, 6));
+  const auto alter = static_cast<std::size_t>(std::clamp(pitch.alter, -1, 1) + 1);
+  return std::string(names[letter][alter]) + std::to_string(pitch.octave);
 }
 
 } // namespace sonvirel

@@ -565,7 +565,7 @@ void ScoreView::drawInto(QPainter& painter) const {
     for (const BarPlace& place : places) {
       const int number = score_.bars[place.index].number;
       if (number >= loop_->first && number <= loop_->second)
-        painter.fillRect(QRectF(place.left, 14, place.right - place.left, 10), LoopTint);
+        painter.fillRect(QRectF(place.left, 2, place.right - place.left, 7), LoopTint);
     }
   drawing.staffLines(places.back().right);
   drawing.header(first.meter);
