@@ -130,7 +130,9 @@ private slots:
     // The conductor: the tempo (another from the second bar on, where given), the key,
     // the meter (4/4 where none is given).
     MidiTrack conductor;
-    conductor.tempo(0, static_cast<std::uint32_t>(microsecondsPerQuarter))
+    // A title LilyPond must be given quoted: quotes, a backslash, an umlaut.
+    conductor.name(0, "Walzer \"für F\" \\ 1")
+        .tempo(0, static_cast<std::uint32_t>(microsecondsPerQuarter))
         .raw(0, {0xFF, 0x59, 0x02, static_cast<std::uint8_t>(fifths), 0x00});
     if (beats)
       conductor.raw(0, {0xFF, 0x58, 0x04, static_cast<std::uint8_t>(beats), 0x02, 24, 8});
@@ -151,6 +153,8 @@ private slots:
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(written.readAll());
     QVERIFY2(text.contains(spelled), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromUtf8("title = \"Walzer \\\"für F\\\" \\\\ 1\"")),
+             qPrintable(text));
 
     const QString log = run("lilypond", {"--silent", "-o", dir.filePath("sheet"), ly}, &status);
     QVERIFY2(status == 0, qPrintable(log + text));
