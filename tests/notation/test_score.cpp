@@ -268,6 +268,52 @@ private slots:
     QCOMPARE(staffText(score, 1), QStringLiteral("4/4 C3:8[ G3:8] E3:2."));
   }
 
+  // Whatever a file holds, every voice of every bar fills its bar exactly and every note
+  // of the tune that lies within the bars is written.
+  void oddFilesStillFillEveryBar_data() {
+    QTest::addColumn<Tune>("tune");
+    Tune unknownUnit = tuneOf({{0, 1, 72}, {1, 2, 74}});
+    unknownUnit.bars = {barOf(1, {7, 3}, 0, 7)};
+    QTest::newRow("a meter of thirds, taken as quarters") << unknownUnit;
+    Tune beyond = tuneOf({{0, 1, 72}, {6, 1, 74}, {13, 0.5, 76}});
+    beyond.bars = {barOf(1, {3, 4}, 0, 3)};
+    QTest::newRow("notes after the file's last bar") << beyond;
+    Tune zeroLength = tuneOf({{0, 0, 72}, {0, 0, 74}, {1, 0.01, 76}});
+    QTest::newRow("notes of no length") << zeroLength;
+    Tune tiny = tuneOf({{0, 1, 72}});
+    tiny.bars = {barOf(1, {4, 4}, 0, 4)};
+    for (double& unit : tiny.bars.front().unitStartsMs)
+      unit = 0;
+    tiny.bars.front().endMs = 0;
+    QTest::newRow("a bar of no time") << tiny;
+    Tune overlapping = tuneOf({{0, 4, 60}, {0.5, 3, 64}, {1, 2, 67}, {1.5, 1, 72}});
+    QTest::newRow("four voices in one hand") << overlapping;
+  }
+  void oddFilesStillFillEveryBar() {
+    QFETCH(Tune, tune);
+    const Score score = makeScore(tune, allRight(tune));
+    QVERIFY(!score.bars.empty());
+    std::vector<bool> written(tune.notes.size());
+    for (const ScoreBar& bar : score.bars)
+      for (const ScoreStaffBar& staff : bar.staves) {
+        QVERIFY(!staff.voices.empty());
+        for (const ScoreVoice& voice : staff.voices) {
+          int at = bar.tick;
+          for (const ScoreEvent& e : voice) {
+            QCOMPARE(e.tick, at);
+            at += e.wholeBarRest ? bar.ticks : e.value.ticks();
+            for (const ScoreNote& n : e.notes)
+              written[n.tuneIndex] = true;
+          }
+          QCOMPARE(at, bar.tick + bar.ticks);
+        }
+      }
+    const double endMs = score.bars.back().endMs;
+    for (std::size_t i = 0; i < tune.notes.size(); ++i)
+      if (tune.notes[i].startMs < endMs)
+        QVERIFY2(written[i], qPrintable(QString("note %1 is not written").arg(i)));
+  }
+
   // The hands on their own staves; a staff without notes rests.
   void handsOnTheirStaves() {
     const Tune tune = tuneOf({{0, 4, 76}, {0, 2, 48}, {2, 2, 43}});
