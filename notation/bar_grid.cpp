@@ -6,8 +6,10 @@
 namespace sonvirel {
 namespace {
 
-// The most bars a melody may have: ten hours of 1/64 bars is beyond any piece.
+// The most bars and beats a melody may have: far beyond any piece (ten hours at 120 beats
+// a minute is 72,000 beats), and a bound on what an absurd file's meters can cost.
 constexpr std::size_t MostBars = 200'000;
+constexpr std::size_t MostUnits = 1'000'000;
 // Meter arithmetic in quarters meets rounding; closer than this counts as the same moment.
 constexpr double SameQuarters = 1e-6;
 
@@ -33,7 +35,9 @@ Bars barGrid(std::vector<MeterChange> changes, double endQuarters,
   Meter meter;
   double at = 0;
   int number = 1;
-  while ((at < endQuarters - SameQuarters || bars.empty()) && bars.size() < MostBars) {
+  std::size_t units = 0;
+  while ((at < endQuarters - SameQuarters || bars.empty()) && bars.size() < MostBars &&
+         units < MostUnits) {
     // Of several changes at one moment, the last holds.
     while (next < changes.size() && changes[next].atQuarters <= at + SameQuarters)
       meter = changes[next++].meter;
@@ -54,6 +58,7 @@ Bars barGrid(std::vector<MeterChange> changes, double endQuarters,
         cutShort && bars.empty() ? end - std::ceil((end - at) / unit - SameQuarters) * unit : at;
     for (double u = firstUnit; u < end - SameQuarters; u += unit)
       bar.unitStartsMs.push_back(msAt(std::max(u, at)));
+    units += bar.unitStartsMs.size();
     bars.push_back(std::move(bar));
     at = end;
   }

@@ -17,8 +17,9 @@ struct Unit {
 };
 
 constexpr int SixteenthTicks = TicksPerWhole / 16;
-// Bars written after a file's last bar, where its notes go on: enough for any file
-// within the reader's limits at a sane tempo, and a bound for an absurd one.
+// The bars a score has at most, the file's and those written after its last bar where
+// its notes go on: enough for any file within the reader's limits at a sane tempo, and
+// a bound for an absurd one.
 constexpr std::size_t MaxBars = 100'000;
 constexpr double ShortestUnitMs = 20;
 
@@ -34,8 +35,11 @@ bool tripletsPossible(int unitTicks) { return unitTicks == 12 || unitTicks == 24
 class Grid {
 public:
   Grid(const Bars& given, double lastMs, Score& score) {
-    for (const Bar& bar : given)
+    for (const Bar& bar : given) {
+      if (score.bars.size() >= MaxBars)
+        return; // an absurd file's meters: the notes after these are not written
       add(bar, score);
+    }
     // The notes go on after the file's last bar: more bars of its meter.
     while (!given.empty() && score.bars.size() < MaxBars && lastMs > endMs() + 1) {
       const Bar& last = given.back();

@@ -48,7 +48,7 @@ private:
 
 MelodyPlayer::MelodyPlayer(Parts parts, QString melodyFolder)
     : parts_(parts), melodyFolder_(std::move(melodyFolder)),
-      playAlong_({parts.sounder, parts.waits, parts.playback, parts.display}),
+      playAlong_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}),
       inTime_({parts.sounder, parts.port, parts.waits, parts.playback, parts.display}) {}
 
 bool MelodyPlayer::playbackActive() const { return parts_.playback.active(); }
@@ -214,11 +214,14 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
 std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const Tune tune = tuneOf(entry, tempo_.baseDuration);
   parts_.settings.applyInstrument();
+  playAlong_.keepBeat({});
   if (choice_ == PracticeChoice{}) {
     parts_.display.showTune(tune, std::nullopt);
     std::optional<PracticeResult> result = playAlong_.run(tune);
     if (!result)
       silenceEveryKey();
+    if (!tune.controls.empty())
+      releasePedalsAndClicks(parts_.port);
     return result;
   }
   const PracticeChoice choice = fittedChoice(tune);
@@ -226,6 +229,10 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const Tune passage = passageTune(tune, choice, pupil);
   parts_.display.showTune(passage, choice.loop);
   const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
+  if (choice.metronome) {
+    const Pulse pulse = pulseAt(passage, 0, tempo_.baseDuration * 100.0 / choice.tempoPercent);
+    playAlong_.keepBeat({pulse.beatMs, pulse.beatsPerBar, pulse.barLines});
+  }
   std::optional<PracticeResult> result;
   for (;;) {
     // A pass that takes no time (a passage without notes, nothing counted in) would

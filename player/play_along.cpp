@@ -1,10 +1,13 @@
 #include "player/play_along.h"
 
+#include "midi/short_message.h"
 #include "notation/bar_grid.h"
 #include "notation/pupil_part.h"
 #include "platform/application.h"
 #include "platform/waits.h"
 #include "player/player_display.h"
+#include "player/timed_events.h"
+#include "sound/midi_port.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
 
@@ -44,6 +47,9 @@ void PlayAlong::prepare(const Tune& tune, const std::vector<bool>& pupil) {
     if (std::find(keys.begin(), keys.end(), n.note) == keys.end())
       keys.push_back(n.note);
   }
+  // The file's pedals go with the program's notes; one at the pupil's note waits for it.
+  for (const TuneControl& c : tune.controls)
+    soundings_.push_back({c.atMs, true, c.controller, c.value, true});
   // In time; at one time the ends before the starts, so that a repeated note is struck
   // again.
   std::stable_sort(soundings_.begin(), soundings_.end(), [](const Sounding& a, const Sounding& b) {
@@ -62,11 +68,14 @@ std::optional<PracticeResult> PlayAlong::run(const Tune& tune, const std::vector
     PlayAlong& p;
     ~Done() {
       p.showStep(false);
+      p.endClick();
       p.running_ = false;
     }
   } done{*this};
   anchorTuneMs_ = 0;
   anchorMs_ = parts_.waits.nowMs();
+  beatZeroMs_ = anchorMs_;
+  beatsClicked_ = 0;
   showStep(true);
   while (soundDue()) {
     if (finished())
@@ -98,11 +107,15 @@ bool PlayAlong::soundDue() {
       parts_.sounder.noteOff(note, NoteSounder::Velocity);
       continue;
     }
+    if (clickDue(now))
+      continue;
     if (nextSounding_ < soundings_.size() && isDue(soundings_[nextSounding_], tuneMs(now))) {
       const Sounding s = soundings_[nextSounding_++];
-      if (s.on)
+      if (s.on && !s.pedal)
         parts_.display.showTuneAt(s.atMs);
-      if (s.on)
+      if (s.pedal)
+        parts_.port.send({ShortMessage::ControlChange, s.note, s.velocity});
+      else if (s.on)
         parts_.sounder.noteOn(s.note, s.velocity);
       else
         parts_.sounder.noteOff(s.note, NoteSounder::Velocity);
@@ -128,9 +141,43 @@ int PlayAlong::msToNext(std::int64_t now) const {
     next = soundings_[nextSounding_].atMs - tuneMs(now);
   for (const PupilOff& o : pupilOffs_)
     next = std::min(next, static_cast<double>(o.dueMs - now));
+  if (clickOffMs_)
+    next = std::min(next, static_cast<double>(*clickOffMs_ - now));
+  if (metronome_.beatMs > 0 && !finished())
+    next = std::min(next, beatZeroMs_ + static_cast<double>(beatsClicked_) * metronome_.beatMs -
+                              static_cast<double>(now));
   if (std::isinf(next))
     return Waits::UntilInput;
   return std::max(1, static_cast<int>(std::ceil(next)));
+}
+
+bool PlayAlong::clickDue(std::int64_t now) {
+  constexpr auto Percussion = ShortMessage::PercussionChannel;
+  if (clickOffMs_ && *clickOffMs_ <= now) {
+    endClick();
+    return true;
+  }
+  if (metronome_.beatMs <= 0 || finished() ||
+      beatZeroMs_ + static_cast<double>(beatsClicked_) * metronome_.beatMs >
+          static_cast<double>(now))
+    return false;
+  endClick();
+  const bool barLine = metronome_.barLines && beatsClicked_ % metronome_.beatsPerBar == 0;
+  ++beatsClicked_;
+  clickKey_ = barLine ? Clicks::BarKey : Clicks::BeatKey;
+  parts_.port.send({static_cast<std::uint8_t>(ShortMessage::NoteOn | Percussion), clickKey_,
+                    barLine ? Clicks::BarVelocity : Clicks::BeatVelocity});
+  clickOffMs_ = now + Clicks::SoundMs;
+  return true;
+}
+
+void PlayAlong::endClick() {
+  if (!clickOffMs_)
+    return;
+  clickOffMs_.reset();
+  parts_.port.send(
+      {static_cast<std::uint8_t>(ShortMessage::NoteOff | ShortMessage::PercussionChannel),
+       clickKey_, 0});
 }
 
 bool PlayAlong::finished() const {

@@ -11,6 +11,7 @@
 
 namespace sonvirel {
 
+class MidiPort;
 class NoteSounder;
 class PlaybackState;
 class PlayerDisplay;
@@ -34,6 +35,7 @@ public:
 
   struct Parts {
     NoteSounder& sounder;
+    MidiPort& port; // the metronome's clicks
     Waits& waits;
     const PlaybackState& playback;
     PlayerDisplay& display;
@@ -46,6 +48,14 @@ public:
   std::optional<PracticeResult> run(const Tune& tune, const std::vector<bool>& pupil);
   // With play-along's own pupil's part (pupilNotes).
   std::optional<PracticeResult> run(const Tune& tune);
+  // A metronome beside it, by the clock: the beat goes on while the tune waits for the
+  // pupil, so that the pupil keeps time. Off: beatMs 0. For the next run.
+  struct Metronome {
+    double beatMs = 0;
+    int beatsPerBar = 4;
+    bool barLines = false;
+  };
+  void keepBeat(Metronome metronome) { metronome_ = metronome; }
   // A key the pupil struck, already sounding; with soundMs above 0 the play-along ends
   // it then (a click's note). False when no play-along runs: nothing taken.
   bool pupilPlayed(NoteNumber note, int soundMs);
@@ -55,8 +65,9 @@ private:
   struct Sounding {
     double atMs;
     bool on;
-    NoteNumber note;
-    std::uint8_t velocity;
+    NoteNumber note;       // a pedal's controller, with pedal
+    std::uint8_t velocity; // a pedal's value, with pedal
+    bool pedal = false;
   };
   struct Step {
     double onsetMs;
@@ -89,6 +100,14 @@ private:
   std::size_t step_ = 0;
   std::vector<PupilOff> pupilOffs_;
   std::array<std::optional<std::int64_t>, 128> struckAt_{};
+  // The metronome's next click, and the end of the one sounding.
+  bool clickDue(std::int64_t now);
+  void endClick();
+  Metronome metronome_;
+  std::int64_t beatZeroMs_ = 0;
+  long beatsClicked_ = 0;
+  std::optional<std::int64_t> clickOffMs_;
+  std::uint8_t clickKey_ = 0;
   int wrongInStep_ = 0;
   std::vector<PracticeResult::Judged> judged_;
   int rightFirstTry_ = 0;

@@ -4,6 +4,8 @@
 #include "player/timed_events.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace sonvirel {
 namespace {
@@ -36,6 +38,18 @@ Tune passageTune(const Tune& tune, const PracticeChoice& choice, std::vector<boo
     cut.notes.push_back(moved);
     cutPupil.push_back(pupils);
   }
+  // The pedals as they stand at the passage's start, then as the tune moves them.
+  std::array<std::optional<std::uint8_t>, 128> before{};
+  for (const TuneControl& c : tune.controls) {
+    if (c.atMs < passage.fromMs - OnTheBarLineMs)
+      before[c.controller & 0x7F] = c.value;
+    else if (c.atMs < passage.toMs - OnTheBarLineMs)
+      cut.controls.push_back({at(c.atMs), c.controller, c.value, c.voice});
+  }
+  for (std::size_t controller = 0; controller < before.size(); ++controller)
+    if (before[controller] && *before[controller] > 0)
+      cut.controls.insert(cut.controls.begin(),
+                          {0, static_cast<std::uint8_t>(controller), *before[controller], 0});
   for (const Bar& bar : tune.bars) {
     if (bar.startMs < passage.fromMs - OnTheBarLineMs ||
         bar.startMs >= passage.toMs - OnTheBarLineMs)

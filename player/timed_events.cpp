@@ -87,6 +87,11 @@ double scaleOf(const PracticeChoice& choice) {
 
 } // namespace
 
+Pulse pulseAt(const Tune& tune, double ms, double barlessBeatMs) {
+  const CountIn count = countInOf(tune, Passage{ms, ms}, barlessBeatMs);
+  return {count.beatMs, count.beatsPerBar, !tune.bars.empty()};
+}
+
 std::vector<TimedEvent> countInClicks(const Tune& tune, const PracticeChoice& choice,
                                       double barlessBeatMs) {
   std::vector<TimedEvent> events;

@@ -50,6 +50,15 @@ std::vector<TimedEvent> practicePass(const Tune& tune, const PracticeChoice& cho
 std::vector<TimedEvent> countInClicks(const Tune& tune, const PracticeChoice& choice,
                                       double barlessBeatMs);
 
+// The beat at a moment of the tune: its length, how many to a bar, whether the bar's
+// first is set apart (not where the tune has no bars: then the beat is barlessBeatMs).
+struct Pulse {
+  double beatMs = 0;
+  int beatsPerBar = 4;
+  bool barLines = false;
+};
+Pulse pulseAt(const Tune& tune, double ms, double barlessBeatMs);
+
 // The passage a choice plays, in the tune's milliseconds: [fromMs, toMs).
 struct Passage {
   double fromMs = 0;

@@ -250,7 +250,17 @@ private slots:
     f.waits.duringAwait(6, 100, [&] { key(62); });
     f.waits.duringAwait(7, 100, [&] { key(64); });
     f.waits.duringAwait(8, 100, [&] { f.core->playOrStopMelody(); });
+    // Each pass's judged notes, by bar and wrong keys, for the lesson record.
+    QStringList judged;
+    f.core->tellPracticeResults([&](const PracticeResult& result) {
+      QStringList pass;
+      for (const PracticeResult::Judged& j : result.judged)
+        pass << QString("bar %1 wrong %2").arg(j.bar).arg(j.wrongKeys);
+      judged << pass.join(", ");
+    });
     f.playOrStop();
+    QCOMPARE(judged, (QStringList{"bar 5 wrong 0, bar 5 wrong 0, bar 6 wrong 0",
+                                  "bar 5 wrong 1, bar 5 wrong 0, bar 6 wrong 0"}));
     QStringList seen;
     for (const QString& entry : timed(f.take())) {
       const QString what = entry.section(' ', 1);
@@ -268,6 +278,49 @@ private slots:
         pass + QStringList{"result Richtig beim ersten Versuch: 2 von 3 \u00B7 Zeit: 0:00"} +
         countIn + QStringList{"next 60 on", "next 60 off", idle};
     QCOMPARE(seen, expected);
+    QCOMPARE(f.errors, QStringList());
+  }
+
+  // The metronome beside a play-along that waits keeps the clock's beat while the tune
+  // waits for the pupil.
+  void aWaitingPlayAlongKeepsTheBeat() {
+    TestFiles files;
+    CoreFixture f;
+    f.start();
+    f.core->addMelody(openMelodyFile(files.write("meters.mid", meterChangeFile())));
+    f.core->setPractice(true);
+    PracticeChoice choice;
+    choice.loop = PracticeChoice::BarRange{5, 5};
+    choice.metronome = true;
+    choice.hand = PracticeChoice::Hand::Both;
+    QVERIFY(!f.core->choosePractice(choice));
+    const auto key = [&](int note) {
+      f.core->pressNote(static_cast<NoteNumber>(note), 100);
+      f.core->releaseNote(static_cast<NoteNumber>(note));
+    };
+    // Bar 5 holds C4 and D4, and its pedal goes up 900 ms after D4's moment: the pass
+    // lasts until then. The pupil comes in late and the beat goes on.
+    f.waits.inputAt(1200, [&] { key(60); });
+    f.waits.inputAt(1700, [&] { key(62); });
+    f.waits.inputAt(2100, [&] { f.core->playOrStopMelody(); });
+    QStringList clicks;
+    f.midi.onSend = [&] {
+      const QString& sent = f.log.entries.last();
+      if (sent.startsWith("msg 99 "))
+        clicks
+            << QString("@%1 %2").arg(f.waits.nowMs()).arg(sent.contains(" 4C ") ? "bar" : "beat");
+    };
+    f.playOrStop();
+    QCOMPARE(clicks, (QStringList{"@0 bar", "@500 beat", "@1000 beat", "@1500 beat", "@2000 bar"}));
+    // The pedal: down for the bar, waiting for the pupil's first note, up at the stop.
+    QStringList pedals;
+    for (const QString& entry : f.log.entries)
+      if (entry.startsWith("msg B0 "))
+        pedals << entry;
+    QCOMPARE(pedals, (QStringList{"msg B0 40 7F 00", "msg B0 40 00 00", "msg B0 42 00 00",
+                                  "msg B0 43 00 00"}));
+    // The last click ends with the stop.
+    QVERIFY(f.log.entries.contains("msg 89 4C 00 00"));
     QCOMPARE(f.errors, QStringList());
   }
 

@@ -55,6 +55,17 @@ private slots:
     QCOMPARE(bars[1].startMs, 200.0);
   }
 
+  // An absurd file's meters cost a bounded grid: ten hours of 64/64 bars.
+  void absurdMetersAreBounded() {
+    const Bars bars = barGrid({{0, Meter{64, 64}}}, 72'000, tenthSeconds);
+    std::size_t units = 0;
+    for (const Bar& b : bars)
+      units += b.unitStartsMs.size();
+    QVERIFY(units <= 1'000'064);
+    QVERIFY(barGrid({{0, Meter{0, 4}}, {0, Meter{3, 0}}}, 4, tenthSeconds).front().meter ==
+            (Meter{4, 4}));
+  }
+
   void aMomentFindsItsBar() {
     const Bars bars = barGrid({}, 12, tenthSeconds);
     QCOMPARE(bars.size(), std::size_t{3});
