@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "app/lilypond_export.h"
 #include "app/port_choice.h"
 #include "audio/audio_driver_names.h"
 #include "lesson/lesson_history.h"
@@ -27,6 +28,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <string_view>
 #include <variant>
 
 namespace sonvirel {
@@ -408,10 +410,18 @@ std::optional<int> handleCommandLine(int argc, char** argv, StartChoices& choice
       "Sonvirel: tones, scales and melodies on a grand staff and a 61-key keyboard.");
   for (const OptionStep& step : steps)
     parser.addOption(step.option);
+  const QCommandLineOption exportLy(
+      "export-ly", "Write the melody of FILE as a LilyPond score to OUT.ly, and exit.");
+  parser.addOption(exportLy);
   parser.addPositionalArgument(
       "FILE", "A melody to open: a MIDI file (type 0 or 1) or a melody script.", "[FILE]");
   if (!parser.parse(arguments))
     return refuse(parser.errorText().toStdString() + " See sonvirel --help.");
+  if (parser.isSet(exportLy)) {
+    if (parser.positionalArguments().size() != 2)
+      return refuse("--export-ly needs FILE and OUT.ly. See sonvirel --help.");
+    return exportLilyPond(parser.positionalArguments().at(0), parser.positionalArguments().at(1));
+  }
   if (parser.positionalArguments().size() > 1)
     return refuse("unexpected argument '" + parser.positionalArguments().at(1).toStdString() +
                   "'; one melody file at a time. See sonvirel --help.");

@@ -42,6 +42,9 @@ echo
 echo "== opening a MIDI file of 100,000 notes"
 "$build/bench/midi_file_open"
 echo
+echo "== the score of 100,000 notes: layout and one screen"
+QT_QPA_PLATFORM=offscreen "$build/bench/score_layout"
+echo
 echo "== start-up under Xvfb"
 MAP_WAITER=$build/bench/map_waiter "$here/startup.sh" "$build/sonvirel"
 if [ -n "${MIDI_IN:-}" ]; then

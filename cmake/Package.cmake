@@ -21,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${SONVIREL_HOMEPAGE})
 # is named here. TimGM6mb first: it is small and what the program was tuned with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont | sf3-soundfont-gm")
+    "timgm6mb-soundfont | fluid-soundfont-gm | musescore-general-soundfont | sf3-soundfont-gm, fonts-freefont-ttf")
 # Qt loads its Wayland platform plugin at run time; without it a Wayland session runs
 # the program through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

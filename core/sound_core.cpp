@@ -275,6 +275,19 @@ void SoundCore::RelayDisplay::showLessonProblem(const std::string& problem) {
   if (target)
     target->showLessonProblem(problem);
 }
+void SoundCore::RelayDisplay::showTune(const Tune& tune,
+                                       std::optional<PracticeChoice::BarRange> loop) {
+  if (target)
+    target->showTune(tune, loop);
+}
+void SoundCore::RelayDisplay::showTuneAt(double tuneMs) {
+  if (target)
+    target->showTuneAt(tuneMs);
+}
+void SoundCore::RelayDisplay::showWrongKey(NoteNumber note) {
+  if (target)
+    target->showWrongKey(note);
+}
 void SoundCore::RelayDisplay::showVolume(int volume) {
   if (target)
     target->showVolume(volume);

@@ -172,6 +172,9 @@ private:
     void showPlaying(bool playing) override;
     void showNextKey(NoteNumber note, bool next) override;
     void showPracticeResult(const PracticeResult& result) override;
+    void showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) override;
+    void showTuneAt(double tuneMs) override;
+    void showWrongKey(NoteNumber note) override;
     void showVolume(int volume) override;
     void showBalance(int balance) override;
     void showLessonProblem(const std::string& problem) override;

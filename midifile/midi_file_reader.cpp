@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace sonvirel {
 
@@ -53,6 +54,7 @@ struct FileContents {
   std::vector<std::string> trackNames;
   std::size_t started = 0; // counted as they start, so that held notes count too
   std::string title;
+  std::optional<KeySignature> key;
 };
 
 class TrackReader {
@@ -148,6 +150,14 @@ void TrackReader::metaEvent(MidiFileBytes& bytes, std::uint64_t tick, bool& ende
       if (microseconds == 0)
         throw MidiFileError(MidiFileProblem::ZeroTempo);
       tempo_.addTempo(tick, microseconds);
+    }
+    break;
+  case 0x59:
+    // The first key signature is the piece's; a later change is not written.
+    if (data.size() >= 2 && !contents_.key) {
+      const int fifths = static_cast<std::int8_t>(data[0]);
+      if (fifths >= -7 && fifths <= 7 && data[1] <= 1)
+        contents_.key = KeySignature{fifths, data[1] == 1};
     }
     break;
   case 0x03:
@@ -267,6 +277,9 @@ ReadTune readMidiFile(std::span<const std::uint8_t> fileBytes, const std::string
 
   ReadTune read;
   read.tune.title = contents.title.empty() ? fallbackTitle : contents.title;
+  read.tune.key = contents.key;
+  if (!(division & 0x8000))
+    read.tune.quarterMs = tempo.msAt(division) - tempo.msAt(0);
   read.tune.notes.reserve(contents.notes.size());
   for (const TickNote& n : contents.notes) {
     const double startMs = tempo.msAt(n.start);

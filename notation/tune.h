@@ -1,9 +1,11 @@
 #pragma once
 
 #include "notation/bars.h"
+#include "notation/key_signature.h"
 #include "notation/note_number.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ struct Tune {
   // Each voice's name (a MIDI file's track name), indexed by TuneNote::voice; empty
   // where the file names none.
   std::vector<std::string> voiceNames;
+  std::optional<KeySignature> key; // a MIDI file's first key signature, if it has one
+  // The beat where there are no bars: a file's first tempo (a quarter), a script's tone
+  // length; 0 where unknown.
+  double quarterMs = 0;
 };
 
 } // namespace sonvirel

@@ -88,6 +88,7 @@ std::optional<PracticeResult> InTimePlay::run(const std::vector<TimedEvent>& eve
       return std::nullopt;
     switch (e.kind) {
     case TimedEvent::Kind::NoteOn:
+      parts_.display.showTuneAt(std::max(0.0, static_cast<double>(parts_.waits.nowMs() - zeroMs_)));
       if (sounding[e.key & 0x7F]++ > 0)
         parts_.sounder.noteOff(e.key, NoteSounder::Velocity);
       parts_.sounder.noteOn(e.key, e.value);

@@ -202,8 +202,10 @@ void MelodyPlayer::playOpened(const OpenedMelody& melody) {
   }
   // The first tone length is the file's own tempo.
   const double timeScale = tempo_.baseDuration / static_cast<double>(FirstToneLengthMs);
-  const bool ended = playTune(melody.tune, timeScale,
-                              {parts_.sounder, parts_.port, parts_.waits, parts_.playback});
+  parts_.display.showTune(melody.tune, std::nullopt);
+  const bool ended =
+      playTune(melody.tune, timeScale, {parts_.sounder, parts_.port, parts_.waits, parts_.playback},
+               &parts_.display);
   if (!ended)
     silenceEveryKey();
   // A file that leaves a pedal down would hold every later key.
@@ -216,6 +218,7 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   parts_.settings.applyInstrument();
   playAlong_.keepBeat({});
   if (!practisesAnything(choice_)) {
+    parts_.display.showTune(tune, std::nullopt);
     std::optional<PracticeResult> result = playAlong_.run(tune);
     if (!result)
       silenceEveryKey();
@@ -226,6 +229,7 @@ std::optional<PracticeResult> MelodyPlayer::playAlong(int entry) {
   const PracticeChoice choice = fittedChoice(tune);
   std::vector<bool> pupil = pupilNotesFor(tune, choice);
   const Tune passage = passageTune(tune, choice, pupil);
+  parts_.display.showTune(passage, choice.loop);
   const std::vector<TimedEvent> countIn = countInClicks(tune, choice, tempo_.baseDuration);
   if (choice.metronome) {
     const Pulse pulse = pulseAt(passage, 0, tempo_.baseDuration * 100.0 / choice.tempoPercent);

@@ -111,6 +111,8 @@ bool PlayAlong::soundDue() {
       continue;
     if (nextSounding_ < soundings_.size() && isDue(soundings_[nextSounding_], tuneMs(now))) {
       const Sounding s = soundings_[nextSounding_++];
+      if (s.on && !s.pedal)
+        parts_.display.showTuneAt(s.atMs);
       if (s.pedal)
         parts_.port.send({ShortMessage::ControlChange, s.note, s.velocity});
       else if (s.on)
@@ -205,6 +207,7 @@ bool PlayAlong::pupilPlayed(NoteNumber note, int soundMs) {
   const std::vector<NoteNumber>& keys = steps_[step_].keys;
   if (std::find(keys.begin(), keys.end(), note) == keys.end()) {
     ++wrongInStep_;
+    parts_.display.showWrongKey(note);
     return true;
   }
   struckAt_[note & 0x7F] = now;
@@ -225,6 +228,7 @@ void PlayAlong::completeStep(std::int64_t now) {
   showStep(false);
   // From here the tune runs on from the pupil's note.
   anchorTuneMs_ = steps_[step_].onsetMs;
+  parts_.display.showTuneAt(anchorTuneMs_);
   anchorMs_ = now;
   ++step_;
   wrongInStep_ = 0;

@@ -1,5 +1,6 @@
 #include "player/practice_passage.h"
 
+#include "notation/pitch_spelling.h"
 #include "player/timed_events.h"
 
 #include <algorithm>
@@ -21,6 +22,9 @@ Tune passageTune(const Tune& tune, const PracticeChoice& choice, std::vector<boo
   Tune cut;
   cut.title = tune.title;
   cut.voiceNames = tune.voiceNames;
+  // Spelled in the piece's key, not in one its passage alone would suggest.
+  cut.key = keyOf(tune);
+  cut.quarterMs = tune.quarterMs * scale;
   std::vector<bool> cutPupil;
   for (std::size_t i = 0; i < tune.notes.size(); ++i) {
     const TuneNote& n = tune.notes[i];

@@ -69,6 +69,8 @@ Tune scriptTune(const std::vector<std::string>& lines, int baseDurationMs) {
     runScriptLine(line, actions, tempo);
   Tune tune;
   tune.notes = actions.finish();
+  // A script's beat is its tone length.
+  tune.quarterMs = baseDurationMs;
   return tune;
 }
 

@@ -4,6 +4,7 @@
 #include "notation/tune.h"
 #include "platform/pace.h"
 #include "platform/waits.h"
+#include "player/player_display.h"
 #include "sound/midi_port.h"
 #include "sound/note_sounder.h"
 #include "sound/playback_state.h"
@@ -34,7 +35,9 @@ constexpr std::uint8_t Percussion = ShortMessage::PercussionChannel;
 
 } // namespace
 
-bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, PlaybackParts parts) {
+bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, PlaybackParts parts,
+                const OnsetHeard& onOnset) {
+  std::int64_t heardMs = -1;
   std::array<int, 128> sounding{};
   int soundingNotes = 0;
   const std::int64_t zero = clockMs;
@@ -49,6 +52,10 @@ bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, Pl
     }
     switch (e.kind) {
     case TimedEvent::Kind::NoteOn: {
+      if (onOnset && e.ms != heardMs) {
+        heardMs = e.ms;
+        onOnset(e.ms);
+      }
       int& count = sounding[e.key & 0x7F];
       if (count > 0)
         parts.sounder.noteOff(e.key, NoteSounder::Velocity);
@@ -85,9 +92,12 @@ bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, Pl
   return soundingNotes == 0;
 }
 
-bool playTune(const Tune& tune, double timeScale, PlaybackParts parts) {
+bool playTune(const Tune& tune, double timeScale, PlaybackParts parts, PlayerDisplay* score) {
   std::int64_t clock = 0;
-  return playEvents(tuneEvents(tune, timeScale), clock, parts);
+  OnsetHeard shown;
+  if (score)
+    shown = [score, timeScale](std::int64_t ms) { score->showTuneAt(ms / timeScale); };
+  return playEvents(tuneEvents(tune, timeScale), clock, parts, shown);
 }
 
 void releasePedalsAndClicks(MidiPort& port) {

@@ -3,6 +3,7 @@
 #include "player/timed_events.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace sonvirel {
@@ -10,6 +11,7 @@ namespace sonvirel {
 class MidiPort;
 class NoteSounder;
 class PlaybackState;
+class PlayerDisplay;
 class Waits;
 struct Tune;
 
@@ -29,10 +31,15 @@ struct PlaybackParts {
 // its last note ends. Long waits are cut into short ones with the pending input run
 // between them, so "Stop" is heard at once. Returns whether every note it started has
 // ended.
-bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, PlaybackParts parts);
+// onOnset, where given, hears the time of each onset (in the events' time) as it sounds.
+using OnsetHeard = std::function<void(std::int64_t eventMs)>;
+bool playEvents(const std::vector<TimedEvent>& events, std::int64_t& clockMs, PlaybackParts parts,
+                const OnsetHeard& onOnset = {});
 
-// A tune's notes and pedals, each time multiplied by timeScale (tuneEvents).
-bool playTune(const Tune& tune, double timeScale, PlaybackParts parts);
+// A tune's notes and pedals, each time multiplied by timeScale (tuneEvents); each onset
+// shown on score, where given, in the tune's own time.
+bool playTune(const Tune& tune, double timeScale, PlaybackParts parts,
+              PlayerDisplay* score = nullptr);
 
 // Every pedal up, every click ended: at a stop, with the notes.
 void releasePedalsAndClicks(MidiPort& port);

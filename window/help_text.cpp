@@ -127,6 +127,9 @@ constexpr Entry Options[] = {
     {"--pupil NAME", "der Name des Schülers, der mit jeder Übung im Übungsverlauf steht."},
     {"--history", "zeigt die Übungen aus dem Übungsverlauf als Tabelle (die von DATEI, sonst "
                   "alle; mit --pupil nur die des Schülers) und endet."},
+    {"--export-ly DATEI NOTEN.ly",
+     "schreibt die Melodie der Datei als LilyPond-Partitur nach NOTEN.ly, die LilyPond zum "
+     "Notenblatt setzt, und endet."},
     {"-h, --help", "zeigt die Optionen und endet."},
     {"-v, --version", "zeigt die Version und endet."},
 };

@@ -11,6 +11,7 @@
 #include "window/keyboard_panel.h"
 #include "window/lesson_offer.h"
 #include "window/practice_panel.h"
+#include "window/score_view.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
@@ -111,7 +112,17 @@ void MainWindow::showStaffHead(NoteNumber note, bool sounding) {
 }
 void MainWindow::showFrequency(std::int64_t hz) { keyboard_->showFrequency(hz); }
 
-void MainWindow::showNextKey(NoteNumber note, bool next) { keyboard_->showNextKey(note, next); }
+void MainWindow::showNextKey(NoteNumber note, bool next) {
+  keyboard_->showNextKey(note, next);
+  if (scoreView_->isVisible())
+    scoreView_->showNextKey(note, next);
+}
+void MainWindow::showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) {
+  scoreView_->showTune(tune);
+  scoreView_->showLoop(loop ? std::optional(std::pair(loop->from, loop->to)) : std::nullopt);
+}
+void MainWindow::showTuneAt(double tuneMs) { scoreView_->showTuneAt(tuneMs); }
+void MainWindow::showWrongKey(NoteNumber note) { scoreView_->showWrongKey(note); }
 void MainWindow::showPracticeResult(const PracticeResult& result) {
   keyboard_->showReadoutLine(QString::fromStdString(lessonResultText(result)));
   lessonOffer_->offer(passageToPractise(mistakesByBar(result)));
@@ -161,6 +172,8 @@ void MainWindow::onPassageChosen(const PracticeChoice::BarRange& passage) {
 void MainWindow::showPlaying(bool playing) {
   playStopButton_->setText(playing ? "Stop" : "Melodie spielen");
   toneButton_->setEnabled(!playing);
+  if (!playing)
+    scoreView_->end();
   if (!playing && openAfterPlayback_) {
     openAfterPlayback_ = false;
     QMetaObject::invokeMethod(

@@ -21,6 +21,7 @@ class LessonOffer;
 class ListBox;
 class NumberStepper;
 class SoundCore;
+class ScoreView;
 class StaffView;
 class TrackBar;
 
@@ -104,9 +105,13 @@ private:
   void showNextKey(NoteNumber note, bool next) override;
   void showPracticeResult(const PracticeResult& result) override;
   void showLessonProblem(const std::string& problem) override;
+  void showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) override;
+  void showTuneAt(double tuneMs) override;
+  void showWrongKey(NoteNumber note) override;
 
   // The controls the handlers and the display read; the others are the layout's alone.
   StaffView* staffView_ = nullptr;
+  ScoreView* scoreView_ = nullptr; // over the staff while a piece plays in notes
   KeyboardPanel* keyboard_ = nullptr;
   TrackBar* volumeBar_ = nullptr;
   TrackBar* balanceBar_ = nullptr;

@@ -13,6 +13,7 @@
 #include "window/main_window.h"
 #include "window/panel_colour.h"
 #include "window/practice_panel.h"
+#include "window/score_view.h"
 #include "window/staff_view.h"
 #include "window/toolkit/list_box.h"
 #include "window/toolkit/number_stepper.h"
@@ -139,6 +140,9 @@ void MainWindow::buildStaffAndKeyboard(QWidget& panel) {
   label(&panel, "Label2", {590, 530, 58, 14}, QStringLiteral("Tonlänge"));
   label(&panel, "Label4", {377, 458, 46, 14}, "Volume");
   label(&panel, "Label5", {377, 490, 49, 14}, "Balance");
+
+  // Over the staff, shown only while a piece plays in notes.
+  scoreView_ = new ScoreView(&panel, staffView_->geometry());
 
   keyboard_ = new KeyboardPanel(&panel);
   keyboard_->onKeyPressed = [this](NoteNumber note) { onKeyPressed(note); };

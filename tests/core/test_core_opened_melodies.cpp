@@ -145,6 +145,30 @@ private slots:
     QVERIFY(!f.core->playbackActive());
   }
 
+  // The score is told the tune, then each onset as it sounds, in the tune's own time
+  // whatever the tone length; the end is the playback's end.
+  void theScoreHearsWhereTheTuneStands_data() {
+    QTest::addColumn<int>("toneLength");
+    QTest::newRow("the file's own tempo") << 720;
+    QTest::newRow("slower") << 1080;
+  }
+  void theScoreHearsWhereTheTuneStands() {
+    QFETCH(int, toneLength);
+    CoreFixture f;
+    f.start();
+    f.core->chooseToneLength(toneLength);
+    f.core->addMelody(openMelodyFile(files->write(
+        "tune.mid",
+        midiFile(1, MsTicks,
+                 {MidiTrack().tempo(0, 500000).tempo(200, 250000).end(),
+                  MidiTrack().on(0, 0, 72).off(200, 0, 72).on(0, 0, 74).off(400, 0, 74).end(),
+                  MidiTrack().on(100, 0, 48).off(300, 0, 48).end()}))));
+    f.take();
+    f.playOrStop();
+    QCOMPARE(f.display.scoreCalls, (QStringList{"tune 3 notes", "at 0", "at 100", "at 200"}));
+    QCOMPARE(f.take().last(), idle);
+  }
+
   // Percussion stays silent; notes outside the keyboard sound moved by octaves, and are
   // counted for the window to say so.
   void percussionIsLeftOutAndFarNotesMove() {

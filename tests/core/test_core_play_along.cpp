@@ -125,6 +125,10 @@ private slots:
                     QString::fromUtf8("result Richtig beim ersten Versuch: 2 von 3 · Zeit: 0:00")};
     QCOMPARE(f.take(), expected);
     QCOMPARE(seen, QStringList({"64", "64", "60", "64,67", "64,67"}));
+    // The score: the tune, the wrong key, then where the tune stands: E4 played, C3 the
+    // program's at the same onset, C4, the chord.
+    QCOMPARE(f.display.scoreCalls,
+             QStringList({"tune 5 notes", "wrong 65", "at 0", "at 0", "at 180", "at 360"}));
     QVERIFY(!f.core->playbackActive());
   }
 

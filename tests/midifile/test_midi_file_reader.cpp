@@ -200,6 +200,41 @@ private slots:
     QCOMPARE(QString::fromStdString(readMidiFile(file, "fallback").tune.title), title);
   }
 
+  // The first key signature is the piece's: a later one, or one out of range, is not.
+  void theKeySignatureIsTheFirstOne_data() {
+    QTest::addColumn<Bytes>("file");
+    QTest::addColumn<int>("fifths"); // 99: none
+    QTest::addColumn<bool>("minor");
+    const auto withKeys = [](std::initializer_list<std::pair<int, int>> keys) {
+      MidiTrack track;
+      for (const auto& [sf, mi] : keys)
+        track.raw(0,
+                  {0xFF, 0x59, 0x02, static_cast<std::uint8_t>(sf), static_cast<std::uint8_t>(mi)});
+      return midiFile(0, MsTicks, {track.on(0, 0, 63).off(10, 0, 63).end()});
+    };
+    QTest::newRow("E-flat major") << withKeys({{0xFD, 0}}) << -3 << false;
+    QTest::newRow("C-sharp minor, then a change") << withKeys({{4, 1}, {0, 0}}) << 4 << true;
+    QTest::newRow("none") << withKeys({}) << 99 << false;
+    QTest::newRow("eight sharps is no key") << withKeys({{8, 0}}) << 99 << false;
+  }
+  void theKeySignatureIsTheFirstOne() {
+    QFETCH(Bytes, file);
+    QFETCH(int, fifths);
+    QFETCH(bool, minor);
+    const std::optional<KeySignature> key = readMidiFile(file, "").tune.key;
+    QCOMPARE(key.has_value(), fifths != 99);
+    if (key)
+      QCOMPARE(*key, (KeySignature{fifths, minor}));
+  }
+
+  // Where the file has no bars, the score counts in the quarter of its first tempo.
+  void theQuarterOfTheFirstTempo() {
+    const Bytes file = midiFile(
+        0, 480,
+        {MidiTrack().tempo(0, 600'000).on(0, 0, 60).tempo(480, 300'000).off(0, 0, 60).end()});
+    QCOMPARE(readMidiFile(file, "").tune.quarterMs, 600.0);
+  }
+
   // Every refusal, with the problem it names; the window's table has their texts.
   void badFilesAreRefused_data() {
     QTest::addColumn<Bytes>("file");

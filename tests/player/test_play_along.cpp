@@ -60,11 +60,10 @@ private slots:
     QTest::addColumn<Tune>("tune");
     QTest::addColumn<std::vector<bool>>("pupil");
     QTest::newRow("one voice: at or above middle C")
-        << Tune{{},
-                {{0, 100, 72, 100, 0}, {0, 100, 59, 100, 0}, {100, 100, 60, 100, 0}},
-                {},
-                {},
-                {}}
+        << Tune{{}, {{0, 100, 72, 100, 0}, {0, 100, 59, 100, 0}, {100, 100, 60, 100, 0}},
+                {}, {},
+                {}, {},
+                0}
         << std::vector<bool>{true, false, true};
     QTest::newRow("several voices: the highest on average, below middle C too")
         << Tune{{},
@@ -75,10 +74,12 @@ private slots:
                  {200, 100, 66, 100, 2}},
                 {},
                 {},
-                {}}
+                {},
+                {},
+                0}
         << std::vector<bool>{true, false, true, false, false};
     QTest::newRow("one voice below middle C: all of it")
-        << Tune{{}, {{0, 100, 48, 100, 3}, {100, 100, 43, 100, 3}}, {}, {}, {}}
+        << Tune{{}, {{0, 100, 48, 100, 3}, {100, 100, 43, 100, 3}}, {}, {}, {}, {}, 0}
         << std::vector<bool>{true, true};
     QTest::newRow("no notes") << Tune{} << std::vector<bool>{};
   }

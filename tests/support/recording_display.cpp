@@ -1,5 +1,6 @@
 #include "support/recording_display.h"
 
+#include "notation/tune.h"
 #include "player/practice_result.h"
 #include "sound/note_frequency.h"
 #include "support/recording_midi_output.h"
@@ -40,6 +41,17 @@ void RecordingDisplay::showLessonProblem(const std::string& problem) {
 
 void RecordingDisplay::showBalance(int balance) {
   log_.add(QString("show balance %1").arg(balance));
+}
+
+void RecordingDisplay::showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) {
+  scoreCalls << QString("tune %1 notes").arg(tune.notes.size()) +
+                    (loop ? QString(", loop %1-%2").arg(loop->from).arg(loop->to) : QString());
+}
+
+void RecordingDisplay::showTuneAt(double tuneMs) { scoreCalls << QString("at %1").arg(tuneMs); }
+
+void RecordingDisplay::showWrongKey(NoteNumber note) {
+  scoreCalls << QString("wrong %1").arg(note);
 }
 
 QStringList ShownNoteOn(int note, bool staff) {

@@ -25,6 +25,12 @@ public:
   void showVolume(int volume) override;
   void showBalance(int balance) override;
   void showLessonProblem(const std::string& problem) override;
+  // The score's calls are kept apart from the log, in their own order: "tune 12 notes",
+  // "at 500", "wrong 61".
+  void showTune(const Tune& tune, std::optional<PracticeChoice::BarRange> loop) override;
+  void showTuneAt(double tuneMs) override;
+  void showWrongKey(NoteNumber note) override;
+  QStringList scoreCalls;
 
 private:
   CallLog& log_;

@@ -10,7 +10,7 @@ root=$(cd "$here/../.." && pwd)
 build=${BUILD_DIR:-$root/build/pictures/tool}
 fonts=/usr/share/fonts/truetype/freefont
 
-"$root/scripts/install-deps.sh" build pictures
+"$root/scripts/install-deps.sh" build run
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j1
