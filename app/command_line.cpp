@@ -27,8 +27,8 @@
 #include <cstdlib>
 #include <future>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 namespace sonvirel {
