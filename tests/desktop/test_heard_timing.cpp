@@ -184,7 +184,7 @@ private slots:
       return starts.empty() ? -1.0 : starts.front() * 1000 / Rate;
     };
     std::vector<double> afterRest, whilePlaying;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
       QTest::qWait(3000);
       afterRest.push_back(delayMs());
       QTest::qWait(1000);
@@ -195,6 +195,11 @@ private slots:
                  std::count(whilePlaying.begin(), whilePlaying.end(), -1.0) == 0,
              "a press was not heard");
     const double rested = median(afterRest), playing = median(whilePlaying);
+    // A single press at the sink is ±2 ms: each one shown, so a median can be read.
+    QString presses;
+    for (std::size_t i = 0; i < afterRest.size(); ++i)
+      presses += QString(" %1/%2").arg(afterRest[i], 0, 'f', 1).arg(whilePlaying[i], 0, 'f', 1);
+    qInfo("each round, after a rest/while playing (ms):%s", qPrintable(presses));
     qInfo("press to sound at the sink (the recorder's delay included): after a rest %.1f ms "
           "(%.1f..%.1f), while playing %.1f ms (%.1f..%.1f)",
           rested, *std::min_element(afterRest.begin(), afterRest.end()),
