@@ -17,11 +17,9 @@ namespace sonvirel {
 // thread, before anything the calls touch goes.
 class AudioFeed {
 public:
-  // Fills a block of sound, which is heard at most aheadMs after it is rendered: the
-  // most the output's queue runs ahead of real time, the delay every event sounds after.
-  // True when it first waited through a deliberate pause in silence: the server ran dry
-  // meanwhile on purpose.
-  virtual bool fill(float* left, float* right, int frames, double aheadMs) = 0;
+  // Fills a block of sound. True when it first waited through a deliberate pause in
+  // silence: the server ran dry meanwhile on purpose.
+  virtual bool fill(float* left, float* right, int frames) = 0;
   // The output lost its server: says so, then calls tryAgain, waiting ever longer
   // between tries, until it returns true (and says sound is back) or the program stops
   // (false).

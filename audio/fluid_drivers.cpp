@@ -7,22 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 namespace sonvirel {
 namespace {
 
 constexpr int PeriodFrames = 256;
 
-// What a driver's thread fills from. JACK's server sets its own period: the block is
-// heard after the next one, so two of whatever it asks for.
-struct DriverFeed {
-  AudioFeed& feed;
-  double aheadMs; // 0: two of the blocks asked for
-  double sampleRate;
-};
-
-int fillFromFeed(void* data, int frames, int nfx, float* fx[], int nout, float* out[]) {
+int fillFromFeed(void* feed, int frames, int nfx, float* fx[], int nout, float* out[]) {
   for (int i = 0; fx && i < nfx; ++i) {
     if (fx[i])
       std::memset(fx[i], 0, sizeof(float) * static_cast<std::size_t>(frames));
@@ -32,25 +23,17 @@ int fillFromFeed(void* data, int frames, int nfx, float* fx[], int nout, float* 
       std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(frames));
     return FLUID_OK;
   }
-  auto* driverFeed = static_cast<DriverFeed*>(data);
-  const double aheadMs =
-      driverFeed->aheadMs > 0 ? driverFeed->aheadMs : 2 * 1000.0 * frames / driverFeed->sampleRate;
-  driverFeed->feed.fill(out[0], out[1], frames, aheadMs);
+  static_cast<AudioFeed*>(feed)->fill(out[0], out[1], frames);
   return FLUID_OK;
 }
 
 class FluidDriverOutput : public AudioOutput {
 public:
-  FluidDriverOutput(fluid_settings_t* settings, std::unique_ptr<DriverFeed> feed)
-      : settings_(settings), feed_(std::move(feed)) {}
+  FluidDriverOutput(fluid_settings_t* settings, fluid_audio_driver_t* driver)
+      : settings_(settings), driver_(driver) {}
   ~FluidDriverOutput() override {
-    if (driver_)
-      delete_fluid_audio_driver(driver_);
+    delete_fluid_audio_driver(driver_);
     delete_fluid_settings(settings_);
-  }
-  bool start() {
-    driver_ = new_fluid_audio_driver2(settings_, fillFromFeed, feed_.get());
-    return driver_ != nullptr;
   }
   FluidDriverOutput(const FluidDriverOutput&) = delete;
   FluidDriverOutput& operator=(const FluidDriverOutput&) = delete;
@@ -59,8 +42,7 @@ public:
 
 private:
   fluid_settings_t* const settings_;
-  const std::unique_ptr<DriverFeed> feed_; // the driver's thread reads it until it ends
-  fluid_audio_driver_t* driver_ = nullptr;
+  fluid_audio_driver_t* const driver_;
 };
 
 void collect(void* data, const char*, const char* option) {
@@ -82,19 +64,19 @@ std::unique_ptr<AudioOutput> openFluidDriver(const std::string& name, const Outp
   // its own buffer.
   fluid_settings_setstr(settings, "audio.jack.id", "Sonvirel synthesizer");
   fluid_settings_setint(settings, "audio.jack.autoconnect", 1);
-  auto driverFeed = std::make_unique<DriverFeed>(DriverFeed{feed, 0, setup.sampleRate});
   if (name == "alsa") {
     // The sound card's buffer holds what a PulseAudio stream would keep queued.
     const double periodMs = 1000.0 * PeriodFrames / setup.sampleRate;
     const int periods = std::max(2, static_cast<int>(std::ceil(setup.queueMs / periodMs)));
     fluid_settings_setint(settings, "audio.period-size", PeriodFrames);
     fluid_settings_setint(settings, "audio.periods", periods);
-    driverFeed->aheadMs = periods * periodMs;
   }
-  auto output = std::make_unique<FluidDriverOutput>(settings, std::move(driverFeed));
-  if (!output->start())
+  fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings, fillFromFeed, &feed);
+  if (!driver) {
+    delete_fluid_settings(settings);
     return nullptr;
-  return output;
+  }
+  return std::make_unique<FluidDriverOutput>(settings, driver);
 }
 
 std::vector<std::string> offeredAudioDrivers() {

@@ -35,7 +35,7 @@ std::unique_ptr<OutputKeeper> OutputKeeper::start(KeeperSetup setup, KeeperWorld
 OutputKeeper::OutputKeeper(KeeperSetup setup, KeeperWorld world)
     : setup_(std::move(setup)), world_(std::move(world)),
       clock_(world_.clock ? *world_.clock : steadyKeeperClock()),
-      queueMs_(startingQueueMs(readKeptQueueMs(setup_.queueFile))), blocks_(setup_.sampleRate) {}
+      queueMs_(startingQueueMs(readKeptQueueMs(setup_.queueFile))) {}
 
 OutputKeeper::~OutputKeeper() {
   {
@@ -68,24 +68,18 @@ bool OutputKeeper::open(const std::string& which) {
   return true;
 }
 
-bool OutputKeeper::render(float* left, float* right, int frames, double aheadMs, bool afterPause) {
-  const auto aheadNs = static_cast<std::int64_t>(aheadMs * 1e6);
-  return setup_.render(left, right, frames,
-                       blocks_.next(clock_.nowNs(), frames, aheadNs, afterPause));
-}
-
-bool OutputKeeper::fill(float* left, float* right, int frames, double aheadMs) {
+bool OutputKeeper::fill(float* left, float* right, int frames) {
   beat();
   // Read first: a note that starts while this block renders must not be paused away.
   const std::uint32_t wakesBefore = wakes_.load();
-  if (render(left, right, frames, aheadMs, false)) {
+  if (setup_.render(left, right, frames)) {
     silentSince_ = -1;
     return false;
   }
   if (!pausedAfterSilentBlock(wakesBefore))
     return false;
-  // Woken: this very block carries the new note, after the steady delay.
-  render(left, right, frames, aheadMs, true);
+  // Woken: this very block carries the new note.
+  setup_.render(left, right, frames);
   return true;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "audio/audio_output_choice.h"
-#include "audio/block_clock.h"
 #include "audio/keeper_clock.h"
 #include "audio/render_function.h"
 
@@ -64,8 +63,7 @@ public:
 
 private:
   OutputKeeper(KeeperSetup setup, KeeperWorld world);
-  bool fill(float* left, float* right, int frames, double aheadMs) override;
-  bool render(float* left, float* right, int frames, double aheadMs, bool afterPause);
+  bool fill(float* left, float* right, int frames) override;
   bool reconnect(const std::function<bool()>& tryAgain) override;
   void queueGrew(int latestRequestMs, int queueMs) override;
   void queueShrank(int queueMs) override;
@@ -97,7 +95,6 @@ private:
   std::int64_t silentSince_ = -1; // the output's thread alone; -1 while sounding
   std::atomic<std::uint32_t> wakes_{0};
   std::atomic<bool> paused_{false};
-  BlockClock blocks_; // the output's thread alone
 
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -320,8 +320,6 @@ void PulseOutput::play() {
   double startSeenMs = startedAtMs_.load();
   bool afterPause = false;
   while (!stopping_) {
-    // What the stream asks the server to keep: the most a frame is rendered ahead.
-    const double aheadMs = streamRequest(queue_, onPipeWire_).targetMs;
     const std::size_t requested = awaitRequest();
     if (stopping_)
       return;
@@ -336,7 +334,7 @@ void PulseOutput::play() {
     for (std::size_t done = 0; done < requested && !afterPause;) {
       const std::size_t frames = std::min(ChunkFrames, requested - done);
       // Rendered only now that the server asks for it: a note pressed meanwhile is in.
-      afterPause = feed_.fill(left.data(), right.data(), static_cast<int>(frames), aheadMs);
+      afterPause = feed_.fill(left.data(), right.data(), static_cast<int>(frames));
       // Out of a pause the stream has run dry on purpose: nothing plays yet that a
       // smaller queue could disturb.
       if (afterPause)

@@ -67,7 +67,7 @@ int main() {
   {
     const auto attempt = Clock::now();
     KeeperSetup setup;
-    setup.render = [](float*, float*, int, std::int64_t) { return false; };
+    setup.render = [](float*, float*, int) { return false; };
     const std::unique_ptr<OutputKeeper> audio = OutputKeeper::start(std::move(setup));
     std::printf("the audio attempt alone: %.1f ms (driver '%s')\n", msSince(attempt),
                 audio->name().c_str());

@@ -3,33 +3,17 @@
 #include "audio/queue_state_file.h"
 #include "synth/soundfont_search.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace sonvirel {
 namespace {
 
 // Messages reach channels 0..15 only. Channels above hold the preloaded programs, so
 // their samples stay loaded whatever channel 0 plays; 16 + 9 would be a drum channel.
-// A program change waits for its moment like the notes around it; its samples load
-// when it is sent, on a channel of their own, so that the audio thread finds them there.
-constexpr int MidiChannels = 48;
+constexpr int MidiChannels = 32;
 constexpr int FirstHoldingChannel = 16;
-constexpr int EndOfHoldingChannels = 32;
-constexpr int LoadingChannel = 32;
 constexpr int DrumChannel = 9;
-
-// FluidSynth renders in steps of this many frames; a message sounds from the start of a
-// step, so that is as fine as a moment can be placed.
-constexpr int StepFrames = 64;
-// Waiting this long, a message finds no audio thread taking it (the server has gone):
-// it then reaches the synthesizer at once, so that nothing piles up or hangs.
-constexpr std::int64_t LongestWaitNs = 1'000'000'000;
-constexpr std::size_t DueReserved = 4096;
 
 // The reverb keeps a faint floor against denormals, far below anything heard.
 constexpr float SilenceFloor = 1e-5f;
@@ -95,8 +79,8 @@ void BuiltinSynth::load(const BuiltinSynthOptions& options) {
 void BuiltinSynth::startAudio(const BuiltinSynthOptions& options) {
   KeeperSetup setup;
   setup.sampleRate = SampleRate;
-  setup.render = [this](float* left, float* right, int frames, std::int64_t eventsAtNs) {
-    return renderBlock(left, right, frames, eventsAtNs, false);
+  setup.render = [this](float* left, float* right, int frames) {
+    return renderBlock(left, right, frames, false);
   };
   setup.only = options.audioDriver;
   setup.queueFile = queueStatePath();
@@ -117,12 +101,8 @@ void BuiltinSynth::becomeLoaded() {
     std::lock_guard lock(loadingMutex_);
     const std::vector<ShortMessage> kept = pending_.take();
     if (synth_) {
-      for (const ShortMessage message : kept) {
-        if (!passesOn(message))
-          continue;
-        deliver(message, false);
-        noteStarted(message);
-      }
+      for (const ShortMessage message : kept)
+        deliver(message);
     }
     loaded_.store(true, std::memory_order_release);
   }
@@ -176,7 +156,7 @@ void BuiltinSynth::preload(const std::vector<int>& programs) {
   for (const int program : programs) {
     if (channel % 16 == DrumChannel)
       ++channel;
-    if (stopping_ || channel >= EndOfHoldingChannels)
+    if (stopping_ || channel >= MidiChannels)
       return;
     changeProgram(channel++, program);
   }
@@ -187,28 +167,7 @@ void BuiltinSynth::changeProgram(int channel, int program) {
   fluid_synth_program_change(synth_, channel, program);
 }
 
-std::int64_t BuiltinSynth::steadyNowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-void BuiltinSynth::send(ShortMessage message) { send(message, steadyNowNs()); }
-
-bool BuiltinSynth::passesOn(ShortMessage message) {
-  const int channel = message.status & 0x0F;
-  switch (message.status & 0xF0) {
-  case ShortMessage::ProgramChange:
-    return programs_.takesEffect(channel, message.data1);
-  case ShortMessage::ControlChange:
-    programs_.controlChanged(channel, message.data1);
-    return true;
-  default:
-    return true;
-  }
-}
-
-void BuiltinSynth::send(ShortMessage message, std::int64_t madeNs) {
+void BuiltinSynth::send(ShortMessage message) {
   if (!loaded_.load(std::memory_order_acquire)) {
     std::lock_guard lock(loadingMutex_);
     // FluidSynth holds its own lock while it loads: a message now would wait for that.
@@ -217,36 +176,12 @@ void BuiltinSynth::send(ShortMessage message, std::int64_t madeNs) {
       return;
     }
   }
-  // Sends come from several threads at once (the GUI thread, a MIDI keyboard's, the
-  // loader handing over what waited): each is kept whole and in its caller's order.
-  const std::lock_guard lock(sendMutex_);
-  if (!synth_ || !passesOn(message))
-    return;
-  // Drums have a bank of their own.
-  if ((message.status & 0xF0) == ShortMessage::ProgramChange && (message.status & 0x0F) != 9)
-    changeProgram(LoadingChannel, message.data1);
-  if (!waiting_.empty() && madeNs - waiting_.earliestNs() > LongestWaitNs) {
-    // No audio thread took them: now, in order.
-    const std::lock_guard rendering(renderMutex_);
-    std::vector<TimedMessage> stale;
-    waiting_.takeAll(stale);
-    for (const TimedMessage& m : stale)
-      deliver(m.message, false);
-  }
-  waiting_.add({madeNs, message});
-  noteStarted(message);
+  if (synth_)
+    deliver(message);
 }
 
-void BuiltinSynth::noteStarted(ShortMessage message) {
-  if ((message.status & 0xF0) != ShortMessage::NoteOn)
-    return;
-  if (audio_ && message.data2 > 0)
-    audio_->wake();
-  if (onNoteOn_)
-    onNoteOn_(message.data1);
-}
-
-void BuiltinSynth::deliver(ShortMessage message, bool holdingProgramLoading) {
+void BuiltinSynth::deliver(ShortMessage message) {
+  const std::lock_guard lock(deliverMutex_);
   const int channel = message.status & 0x0F;
   const int data1 = message.data1;
   const int data2 = message.data2;
@@ -257,17 +192,20 @@ void BuiltinSynth::deliver(ShortMessage message, bool holdingProgramLoading) {
     break;
   case ShortMessage::NoteOn: // velocity 0 is a note off, which FluidSynth knows
     fluid_synth_noteon(synth_, channel, data1, data2);
+    if (audio_ && data2 > 0)
+      audio_->wake();
+    if (onNoteOn_)
+      onNoteOn_(data1);
     break;
   case ShortMessage::PolyPressure:
     fluid_synth_key_pressure(synth_, channel, data1, data2);
     break;
   case ShortMessage::ControlChange:
+    programs_.controlChanged(channel, data1);
     fluid_synth_cc(synth_, channel, data1, data2);
     break;
   case ShortMessage::ProgramChange:
-    if (holdingProgramLoading)
-      fluid_synth_program_change(synth_, channel, data1);
-    else
+    if (programs_.takesEffect(channel, data1))
       changeProgram(channel, data1);
     break;
   case ShortMessage::ChannelPressure:
@@ -283,11 +221,6 @@ void BuiltinSynth::deliver(ShortMessage message, bool holdingProgramLoading) {
 }
 
 void BuiltinSynth::render(float* left, float* right, int frames) {
-  // Every moment sent so far falls before the block's end.
-  render(left, right, frames, std::numeric_limits<std::int64_t>::max() / 2);
-}
-
-void BuiltinSynth::render(float* left, float* right, int frames, std::int64_t eventsAtNs) {
   if (frames <= 0)
     return;
   awaitLoaded();
@@ -296,11 +229,10 @@ void BuiltinSynth::render(float* left, float* right, int frames, std::int64_t ev
     std::memset(right, 0, sizeof(float) * static_cast<std::size_t>(frames));
     return;
   }
-  renderBlock(left, right, frames, eventsAtNs, true);
+  renderBlock(left, right, frames, true);
 }
 
-bool BuiltinSynth::renderBlock(float* left, float* right, int frames, std::int64_t eventsAtNs,
-                               bool waitForLoading) {
+bool BuiltinSynth::renderBlock(float* left, float* right, int frames, bool waitForLoading) {
   // An output that opens late renders beside an offline render() already under way.
   const std::lock_guard lock(renderMutex_);
   const auto bytes = sizeof(float) * static_cast<std::size_t>(frames);
@@ -314,56 +246,15 @@ bool BuiltinSynth::renderBlock(float* left, float* right, int frames, std::int64
     loading.lock();
   else if (!loading.try_lock())
     return lastBlockSounded_; // a pause waits for the synthesizer's own silence
-  if (!renderTimed(left, right, frames, eventsAtNs))
-    return false;
-  limiter_.apply(left, right, frames);
-  volume_.apply(left, right, frames);
-  // Messages still waiting sound later: no pause before them.
-  lastBlockSounded_ = fluid_synth_get_active_voice_count(synth_) > 0 || !quiet(left, frames) ||
-                      !quiet(right, frames) || !waiting_.empty();
-  return lastBlockSounded_;
-}
-
-bool BuiltinSynth::renderTimed(float* left, float* right, int frames, std::int64_t eventsAtNs) {
-  if (due_.capacity() < DueReserved)
-    due_.reserve(DueReserved);
-  due_.clear();
-  // FluidSynth renders a whole step when a block reaches it: what falls in the last step
-  // begun here, past the block's end too, must be in before.
-  const std::int64_t blockStart = renderedFrames_; // the pieces below move renderedFrames_ on
-  const std::int64_t stepsEnd =
-      (blockStart + frames + StepFrames - 1) / StepFrames * StepFrames - blockStart;
-  const auto untilNs = static_cast<std::int64_t>(std::ceil(double(stepsEnd) * 1e9 / SampleRate));
-  const bool everything = eventsAtNs > std::numeric_limits<std::int64_t>::max() - untilNs;
-  waiting_.takeBefore(everything ? std::numeric_limits<std::int64_t>::max() : eventsAtNs + untilNs,
-                      due_);
-  int done = 0;
-  for (const TimedMessage& m : due_) {
-    // One made before the block began is late: at its first step.
-    const double at = std::clamp(std::floor(double(m.madeNs - eventsAtNs) * SampleRate / 1e9), 0.0,
-                                 double(stepsEnd - 1));
-    const std::int64_t step = (blockStart + std::int64_t(at)) / StepFrames * StepFrames;
-    const auto stepStart =
-        static_cast<int>(std::clamp<std::int64_t>(step - blockStart, 0, std::int64_t(frames)));
-    if (stepStart > done) {
-      if (!renderPiece(left + done, right + done, stepStart - done))
-        return false;
-      done = stepStart;
-    }
-    deliver(m.message, true);
-  }
-  return renderPiece(left + done, right + done, frames - done);
-}
-
-bool BuiltinSynth::renderPiece(float* left, float* right, int frames) {
-  if (frames <= 0)
-    return true;
   float* out[2] = {left, right};
   // Reverb and chorus go into the same stereo pair.
   if (fluid_synth_process(synth_, frames, 2, out, 2, out) != FLUID_OK)
     return false;
-  renderedFrames_ += frames;
-  return true;
+  limiter_.apply(left, right, frames);
+  volume_.apply(left, right, frames);
+  lastBlockSounded_ = fluid_synth_get_active_voice_count(synth_) > 0 || !quiet(left, frames) ||
+                      !quiet(right, frames);
+  return lastBlockSounded_;
 }
 
 } // namespace sonvirel

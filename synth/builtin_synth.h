@@ -7,7 +7,6 @@
 #include "synth/channel_programs.h"
 #include "synth/output_volume.h"
 #include "synth/peak_limiter.h"
-#include "synth/timed_events.h"
 
 #include <fluidsynth.h>
 
@@ -50,28 +49,18 @@ public:
   // Whether the loading has ended: from then on what is sent is heard at once.
   bool loaded() const { return loaded_.load(std::memory_order_acquire); }
 
-  // Takes every channel message; anything else is ignored. Each sounds one steady delay
-  // after the moment it was made (now, or madeNs of the steady clock, as
-  // steadyNowNs() counts), at the start of FluidSynth's 64-frame step its moment falls in:
-  // the delay is the most the audio output runs ahead (BlockClock). A program's samples
-  // load when its change is sent, which the audio thread must never wait for; the change
-  // itself waits for its moment. From any thread, several at once (the GUI thread and a
-  // MIDI keyboard's, the loader handing over what waited): each message is kept whole and
-  // in the order its caller sent it, under sendMutex_, not relying on a caller's lock;
-  // the audio thread only takes them.
+  // Takes every channel message; anything else is ignored. From any thread, several at
+  // once (the GUI thread and a MIDI keyboard's, the loader handing over what waited):
+  // each message reaches FluidSynth whole and in the order its caller sent it, under
+  // deliverMutex_, not relying on a caller's lock.
   void send(ShortMessage message);
-  void send(ShortMessage message, std::int64_t madeNs);
-  static std::int64_t steadyNowNs();
 
   void setVolume(StereoVolume volume) { volume_.set(volume); }
   StereoVolume volume() const { return volume_.get(); }
 
   // Renders as the audio driver would, volume included. Only while no audio
   // driver runs (audioDriver() is empty): silence otherwise. Waits for the loading.
-  // Everything sent before sounds at the first frame.
   void render(float* left, float* right, int frames);
-  // The same, with the block beginning at eventsAtNs: what was made later sounds later.
-  void render(float* left, float* right, int frames, std::int64_t eventsAtNs);
 
   // These wait for the loading.
   const std::string& soundfont() const;   // empty when none loaded
@@ -83,12 +72,7 @@ private:
   // Fills a block as the audio output asks; false when it is silence (RenderFunction).
   // While a program loads, the output gets silence at once instead of waiting for the
   // load: the server's next request would otherwise find its queue dry.
-  bool renderBlock(float* left, float* right, int frames, std::int64_t eventsAtNs,
-                   bool waitForLoading);
-  // Renders frames, each message due in them at the start of the 64-frame step its
-  // moment falls in.
-  bool renderTimed(float* left, float* right, int frames, std::int64_t eventsAtNs);
-  bool renderPiece(float* left, float* right, int frames);
+  bool renderBlock(float* left, float* right, int frames, bool waitForLoading);
   void changeProgram(int channel, int program);
   bool startFluidSynth();
   void load(const BuiltinSynthOptions& options);
@@ -97,12 +81,7 @@ private:
   // Delivers what was sent meanwhile; from then on messages go straight through.
   void becomeLoaded();
   void awaitLoaded() const;
-  // With holdingProgramLoading, the caller holds programLoading_ (the audio thread).
-  void deliver(ShortMessage message, bool holdingProgramLoading);
-  // A note-on has been sent: wakes a paused output, tells the note-on probe.
-  void noteStarted(ShortMessage message);
-  // Notes what a message changes of the programs; false when it changes nothing.
-  bool passesOn(ShortMessage message);
+  void deliver(ShortMessage message);
   void preload(const std::vector<int>& programs);
 
   // Made by the loading thread before loaded_ is set; null when FluidSynth would not start.
@@ -112,10 +91,7 @@ private:
   // Held while a program's samples load: FluidSynth holds its own lock meanwhile, which
   // every render call would wait for.
   std::mutex programLoading_;
-  bool lastBlockSounded_ = false;   // under renderMutex_
-  std::int64_t renderedFrames_ = 0; // under renderMutex_: FluidSynth's steps count from 0
-  std::vector<TimedMessage> due_;   // under renderMutex_, reserved once
-  TimedEvents waiting_;             // sent, waiting for the block they sound in
+  bool lastBlockSounded_ = false; // under renderMutex_
   PeakLimiter limiter_{SampleRate};
   OutputVolume volume_{SampleRate};
   std::atomic<bool> stopping_{false};
@@ -127,8 +103,8 @@ private:
   std::atomic<bool> loaded_{false};
   KeptMessages pending_;
   const BuiltinSynthOptions::NoteOnProbe onNoteOn_;
-  std::mutex sendMutex_;
-  ChannelPrograms programs_;            // under sendMutex_, in passesOn()
+  std::mutex deliverMutex_;
+  ChannelPrograms programs_;            // under deliverMutex_, in deliver()
   std::unique_ptr<OutputKeeper> audio_; // it renders from the synthesizer
   std::string soundfont_;
   std::string audioDriver_;

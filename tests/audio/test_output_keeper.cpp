@@ -143,7 +143,7 @@ private slots:
     FakeClock clock(recorded, 100);
     FakeOpener opener{recorded, answers};
     KeeperSetup setup;
-    setup.render = [](float*, float*, int, std::int64_t) { return true; };
+    setup.render = [](float*, float*, int) { return true; };
     setup.only = only.toStdString();
     {
       const auto keeper = OutputKeeper::start(
@@ -169,7 +169,7 @@ private slots:
     std::promise<void> entered;
     std::atomic<int> renders{0};
     KeeperSetup setup;
-    setup.render = [&](float*, float*, int, std::int64_t) {
+    setup.render = [&](float*, float*, int) {
       recorded.add(woken ? "render woken" : "render");
       if (++renders == 13) // recorded first: the wake that follows must not reach it
         entered.set_value();
@@ -180,7 +180,7 @@ private slots:
     float left[4], right[4];
     const auto fillAfter = [&](int ms) {
       clock.advance(std::chrono::milliseconds(ms));
-      return feed.fill(left, right, 4, 50);
+      return feed.fill(left, right, 4);
     };
     QStringList results;
     sounding = true;
@@ -205,13 +205,13 @@ private slots:
     FakeClock clock(recorded, 0);
     FakeOpener opener{recorded, {"recovers"}};
     KeeperSetup setup;
-    setup.render = [](float*, float*, int, std::int64_t) { return false; };
+    setup.render = [](float*, float*, int) { return false; };
     setup.only = "jack";
     const auto keeper = OutputKeeper::start(std::move(setup), {opener.function(), {}, &clock});
     float left[4], right[4];
     for (int i = 0; i < 30; ++i) {
       clock.advance(std::chrono::milliseconds(100));
-      QVERIFY(!opener.feed->fill(left, right, 4, 50));
+      QVERIFY(!opener.feed->fill(left, right, 4));
     }
   }
 
@@ -222,7 +222,7 @@ private slots:
     FakeClock clock(recorded, 100);
     FakeOpener opener{recorded, {"recovers"}};
     KeeperSetup setup;
-    setup.render = [](float*, float*, int, std::int64_t) { return true; };
+    setup.render = [](float*, float*, int) { return true; };
     const auto keeper = OutputKeeper::start(
         std::move(setup),
         {opener.function(), [&](const std::string& s) { recorded.add(said(s)); }, &clock});
@@ -246,7 +246,7 @@ private slots:
     FakeOpener opener{recorded, {"recovers", "recovers"}};
     const auto start = [&] {
       KeeperSetup setup;
-      setup.render = [](float*, float*, int, std::int64_t) { return true; };
+      setup.render = [](float*, float*, int) { return true; };
       setup.queueFile = dir.filePath("sonvirel/audio-queue").toStdString();
       return OutputKeeper::start(
           std::move(setup),

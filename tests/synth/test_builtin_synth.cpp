@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -46,31 +45,6 @@ std::unique_ptr<BuiltinSynth> striking(int program, const QList<int>& notes,
   return synth;
 }
 
-// The left channel of A4 on the piano made noteMs after the first block began, rendered
-// in blocks of blockFrames as an audio output asks for them, each begun at its moment.
-std::vector<float> noteRenderedAt(double noteMs, int blockFrames) {
-  BuiltinSynth synth({.soundfont = Pinned, .startAudio = false});
-  synth.soundfont();                              // loaded: messages kept meanwhile have no moments
-  const std::int64_t startNs = 1'000'000'000'000; // any moment of the steady clock
-  synth.send({0xC0, 0, 0}, startNs);
-  synth.send({0x90, 69, 127}, startNs + std::int64_t(noteMs * 1e6));
-  const int total = int(0.25 * Rate);
-  const auto size = static_cast<std::size_t>(total);
-  std::vector<float> left(size), right(size);
-  for (int done = 0; done < total; done += blockFrames) {
-    const int frames = std::min(blockFrames, total - done);
-    synth.render(left.data() + done, right.data() + done, frames,
-                 startNs + std::int64_t(std::llround(done * 1e9 / Rate)));
-  }
-  return left;
-}
-
-std::ptrdiff_t firstHeardFrame(const std::vector<float>& samples) {
-  return std::find_if(samples.begin(), samples.end(),
-                      [](float sample) { return std::fabs(sample) > 1e-4f; }) -
-         samples.begin();
-}
-
 // The reverb keeps a faint floor against denormals, far below anything heard.
 bool silent(const Stereo& s) { return std::max(peak(s.left), peak(s.right)) < 1e-5f; }
 
@@ -80,34 +54,6 @@ class BuiltinSynthTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void eachNoteStartsAtTheStepOfItsMoment_data() {
-    QTest::addColumn<int>("blockFrames");
-    QTest::addColumn<double>("noteMs");
-    // Blocks as servers ask for them: PulseAudio's chunks of 1024, odd requests, a
-    // FluidSynth step, single frames; moments in the middle of a block and of a step.
-    for (int block : {1024, 333, 64, 1}) {
-      for (double ms : {0.0, 5.0, 31.7, 77.77, 150.0})
-        QTest::addRow("blocks of %d, note at %g ms", block, ms) << block << ms;
-    }
-  }
-  void eachNoteStartsAtTheStepOfItsMoment() {
-    QFETCH(int, blockFrames);
-    QFETCH(double, noteMs);
-    // The piano's sample begins quietly: heard this many frames after its note-on.
-    const double attackFrames = double(firstHeardFrame(noteRenderedAt(0, 1024)));
-    const double dueFrame = noteMs * Rate / 1000 + attackFrames;
-    const double heardFrame = double(firstHeardFrame(noteRenderedAt(noteMs, blockFrames)));
-    // It sounds from the start of the 64-frame step its moment falls in.
-    QVERIFY2(heardFrame <= dueFrame && heardFrame > dueFrame - 64,
-             qPrintable(QString("heard at frame %1, due at %2").arg(heardFrame).arg(dueFrame)));
-  }
-
-  void aNoteMadeBeforeItsBlockSoundsAtTheBlocksStart() {
-    const std::vector<float> onTime = noteRenderedAt(0, 1024);
-    const std::vector<float> late = noteRenderedAt(-30, 1024);
-    QCOMPARE(firstHeardFrame(late), firstHeardFrame(onTime));
-  }
-
   void initTestCase() {
     // Before any thread starts, as the program does it.
     keepJackFromStartingAServer();
