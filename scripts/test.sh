@@ -43,7 +43,9 @@ ctest --preset sanitize | tee -a "$results"
 # The threads where the deferred start and the shutdown meet the audio: the suites, and
 # the desktop tests that sound and end (the default build's tests drive the program of
 # this build). Qt and the audio libraries are not built with it; tests/tsan.supp
-# leaves only reports in our code.
+# leaves only reports in our code. The LilyPond round trip, like the desktop tests, starts
+# programs from an instrumented test, which clang 14's ThreadSanitizer runtime cannot fork
+# ("CHECK failed: tsan_rtl.cpp:234"): it runs in the default suite only.
 echo "== tests under ThreadSanitizer"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan
